@@ -1,0 +1,33 @@
+# The project's commands. Each installs what is missing first (tools/install-deps.sh).
+LANES ?= native win64 win32
+
+.PHONY: deps build test demo fuzz bench format format-check lane32
+
+deps:
+	@bash tools/install-deps.sh
+
+build: deps
+	@bash tools/build.sh $(LANES)
+
+test: deps
+	@bash tools/test.sh $(LANES)
+
+demo: deps
+	@bash tools/build.sh win32 win64
+	@bash tools/demo.sh
+
+fuzz: deps
+	@bash tools/fuzz.sh
+
+bench: deps
+	@bash tools/build.sh bench
+	@bash tools/bench.sh
+
+lane32: deps
+	@bash tools/test.sh win32
+
+format:
+	@bash tools/format.sh fix
+
+format-check:
+	@bash tools/format.sh check

@@ -1,0 +1,17 @@
+# lb_add_deliverable(NAME DESCRIPTION DEF_TEMPLATE SOURCES... LIBS ...)
+# Builds one of the shipped DLLs: its export sources, the shared module entry,
+# a VERSIONINFO fed from the project version, and a .def file that gives the
+# exports their plain, undecorated names.
+function(lb_add_deliverable name description def_template)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  set(LB_DLL_NAME ${name})
+  set(LB_DLL_DESCRIPTION ${description})
+  configure_file(${PROJECT_SOURCE_DIR}/core/dll/Version.rc.in ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc @ONLY)
+  configure_file(${def_template} ${CMAKE_CURRENT_BINARY_DIR}/${name}.def @ONLY)
+  add_library(${name} SHARED ${ARG_SOURCES} $<TARGET_OBJECTS:lb_dll_entry>
+                             ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc ${CMAKE_CURRENT_BINARY_DIR}/${name}.def)
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${LB_LIBRARY_OPTIONS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+endfunction()

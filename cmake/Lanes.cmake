@@ -1,0 +1,30 @@
+# What each lane is: which compiler flags it adds and whether it targets Windows.
+set(LB_WINDOWS_LANE OFF)
+if(LB_LANE STREQUAL "win64" OR LB_LANE STREQUAL "win32")
+  set(LB_WINDOWS_LANE ON)
+  if(NOT CMAKE_SYSTEM_NAME STREQUAL "Windows")
+    message(FATAL_ERROR "The ${LB_LANE} lane needs its mingw-w64 toolchain file (use the preset)")
+  endif()
+  # Target Windows XP's API level and later; the ANSI (8-bit) calls are the ones used.
+  add_compile_definitions(WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0501 WINVER=0x0501)
+elseif(LB_LANE STREQUAL "native")
+  set(LB_SANITIZE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_compile_options(${LB_SANITIZE})
+  add_link_options(${LB_SANITIZE})
+elseif(LB_LANE STREQUAL "fuzz")
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "The fuzz lane needs clang (use the preset)")
+  endif()
+  set(LB_SANITIZE -fsanitize=address,undefined,fuzzer-no-link -fno-omit-frame-pointer)
+  add_compile_options(${LB_SANITIZE})
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# The shipped libraries throw nothing.
+set(LB_LIBRARY_OPTIONS -fno-exceptions)
+
+if(LB_LANE STREQUAL "win32")
+  set(LB_STDCALL_ARG4 "@4")
+else()
+  set(LB_STDCALL_ARG4 "")
+endif()

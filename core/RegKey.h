@@ -1,0 +1,50 @@
+// TRegKey: an open registry key under HKEY_CURRENT_USER that closes itself.
+// Every datum is a key of its own whose default value holds the text (REG_SZ).
+// Failures give a closed key; every operation on a closed key fails quietly.
+#pragma once
+
+#include "core/String.h"
+
+struct HKEY__;
+typedef HKEY__* RegistryHandle;  // the platform's HKEY
+
+class TRegKey {
+public:
+    TRegKey();                           // the player key, opened or created
+    explicit TRegKey(const char* path);  // null: closed; else opened or created
+    TRegKey(const TRegKey& parent, const TString& name);  // existing subkey, never created
+    TRegKey(const TRegKey& other);
+    TRegKey& operator=(const TRegKey& other);
+    virtual ~TRegKey();
+
+    bool IsClosed() const;
+    void Close();
+    TRegKey OpenSubKey(const TString& name) const;
+    TRegKey CreateSubKey(const TString& name) const;
+    TRegKey WriteSubKey(const TString& name, const TString& value) const;
+    void DeleteSubKey(const TString& name) const;
+    bool ReadValue(TString& value) const;
+    void WriteValue(const TString& text) const;
+
+protected:
+    RegistryHandle handle_;
+};
+
+// A walk over the subkeys of a key, from the last index down to index 0.
+class TSubKeyCursor : public TRegKey {
+public:
+    explicit TSubKeyCursor(const TRegKey& walked);
+    bool NextName(TString& name);
+    bool NextKey(TRegKey& key);
+
+private:
+    unsigned remaining_;
+};
+
+TRegKey OpenLudoBoxKey();
+TRegKey OpenVantorKey();
+TRegKey OpenOrvennaKey();
+
+// The library folder record: "ludoboxdirectory" under the Orvenna key.
+bool GetLibraryFolder(TString& folder);
+void SetLibraryFolder(const char* folder);

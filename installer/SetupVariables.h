@@ -1,0 +1,11 @@
+// Finding the setup program's variables in its parameter block.
+#pragma once
+
+#include "installer/SetupParams.h"
+
+const int kVariableBufferSize = 260;
+
+// Copies the value of the variable whose table name is "%" name "%" into out
+// (kVariableBufferSize bytes). The empty text when there is none, when the
+// name is too long, or when the value does not fit the buffer.
+void LookupVariable(const SetupParams* block, const char* name, char* out);

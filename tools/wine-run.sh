@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine in a lane's private prefix.
+# Usage: wine-run.sh PREFIX LOADER PROGRAM [ARGS...]
+set -eu
+prefix=$1
+loader=$2
+shift 2
+here=$(cd "$(dirname "$0")" && pwd)
+"$here/wine-prefix.sh" ensure "$prefix" "$loader"
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
+exec "$loader" "$@"

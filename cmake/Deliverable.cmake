@@ -15,3 +15,18 @@ function(lb_add_deliverable name description def_template)
   target_compile_options(${name} PRIVATE ${LB_LIBRARY_OPTIONS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()
+
+# lb_add_module_library(NAME DEPENDENCIES...): the folder's *.cpp and win32/*.cpp
+# as a static library (an empty interface library while the folder has none).
+function(lb_add_module_library name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/win32/*.cpp)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC ${ARGN})
+    target_compile_options(${name} PRIVATE ${LB_LIBRARY_OPTIONS})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${ARGN})
+  endif()
+endfunction()

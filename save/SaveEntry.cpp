@@ -1,0 +1,40 @@
+#include "save/SaveEntry.h"
+
+#include "core/Files.h"
+#include "core/RegKey.h"
+#include "core/String.h"
+#include "save/LbSave.h"
+#include "save/SaveAppLaunch.h"
+#include "save/TickCount.h"
+#include "save/TitleFolder.h"
+
+namespace {
+
+// Writes the title; true when it was opened and written. The TLbSave is gone
+// (metadata.txt closed) when this returns.
+bool WriteTitleFolder(const SaveHostFuncs* host, HostContext hostContext, const char* folder) {
+    TLbSave title(host, hostContext, TString(folder));
+    return title.Open() && title.WriteTitle();
+}
+
+}  // namespace
+
+bool SaveTitleAt(const SaveHostFuncs* host, HostContext hostContext, std::uint32_t tick) {
+    if (host == nullptr)
+        return false;
+    char tickText[kTickTextSize];
+    FormatTickText(tick, tickText);
+    TString libraryFolder;
+    GetLibraryFolder(libraryFolder);
+    char titleFolder[kPathBufferSize];
+    if (!ClaimTitleFolder(titleFolder, libraryFolder, tickText))
+        return false;
+    if (!WriteTitleFolder(host, hostContext, titleFolder))
+        return false;
+    LaunchSaveApp();
+    return true;
+}
+
+void LB_STDCALL SaveEntry(const SaveHostFuncs* host, HostContext hostContext) {
+    SaveTitleAt(host, hostContext, CurrentTickCount());
+}

@@ -1,0 +1,15 @@
+// The save entry that the browser player calls through the module's table.
+#pragma once
+
+#include <cstdint>
+
+#include "save/SaveModuleFuncs.h"
+
+// Writes the playing title into a fresh title folder under the library's
+// staging folder and starts the save application. Nothing is reported back;
+// nothing of the table or the context is kept after the call.
+void LB_STDCALL SaveEntry(const SaveHostFuncs* host, HostContext hostContext);
+
+// SaveEntry at a given tick count (the title folder is named after it).
+// True when the title was written and the save application was asked to start.
+bool SaveTitleAt(const SaveHostFuncs* host, HostContext hostContext, std::uint32_t tick);

@@ -14,6 +14,7 @@ public:
     TKey& operator=(const TKey& other);
     virtual ~TKey();
     const char* Text() const;  // never null: "" when the copy could not be made
+    void Swap(TKey& other);    // exchanges the texts; cannot fail
 
 private:
     char* text_;
@@ -43,6 +44,8 @@ public:
     bool Next(TString& key, void*& value);
 
 private:
+    friend class TMapInspector;  // test-only look at the tree's shape
+
     TMap(const TMap&) = delete;
     TMap& operator=(const TMap&) = delete;
 

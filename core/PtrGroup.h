@@ -1,5 +1,75 @@
 // TPtrGroup<T>: an owning list of pointers, grown by doubling.
 #pragma once
+#include <climits>
+#include <new>
+
+#include "core/Allocation.h"
 
 template <class T>
-class TPtrGroup;
+class TPtrGroup {
+public:
+    TPtrGroup()
+        : items_(NewArray(kFirstCapacity)),
+          count_(0),
+          capacity_(items_ != nullptr ? kFirstCapacity : 0) {}
+
+    virtual ~TPtrGroup() {
+        for (int i = 0; i < count_; ++i)
+            delete items_[i];
+        delete[] items_;
+    }
+
+    // Appends a new item made from the text; nothing is added when the array
+    // cannot be had or grown, or the item cannot be allocated.
+    void Add(const char* text) {
+        if (!Grow())
+            return;
+        T* item = NewItem(text);
+        if (item != nullptr)
+            items_[count_++] = item;
+    }
+
+    int Count() const { return count_; }
+
+    T* At(int index) const { return index >= 0 && index < count_ ? items_[index] : nullptr; }
+
+    // Makes room for one more item, doubling the array when it is full.
+    bool Grow() {
+        if (count_ < capacity_)
+            return true;
+        if (capacity_ > INT_MAX / 2)
+            return false;
+        const int capacity = capacity_ > 0 ? capacity_ * 2 : kFirstCapacity;
+        T** items = NewArray(capacity);
+        if (items == nullptr)
+            return false;
+        for (int i = 0; i < count_; ++i)
+            items[i] = items_[i];
+        delete[] items_;
+        items_ = items;
+        capacity_ = capacity;
+        return true;
+    }
+
+private:
+    static const int kFirstCapacity = 16;
+
+    TPtrGroup(const TPtrGroup&) = delete;
+    TPtrGroup& operator=(const TPtrGroup&) = delete;
+
+    static T** NewArray(int capacity) {
+        if (AllocationRefused())
+            return nullptr;
+        return new (std::nothrow) T*[capacity];
+    }
+
+    static T* NewItem(const char* text) {
+        if (AllocationRefused())
+            return nullptr;
+        return new (std::nothrow) T(text);
+    }
+
+    T** items_;
+    int count_;
+    int capacity_;
+};

@@ -1,0 +1,71 @@
+#include "core/TagText.h"
+
+#include "core/String.h"
+
+namespace {
+
+struct TEntity {
+    const char* character;
+    const char* entity;
+};
+
+// In escaping order: the ampersand first, so that the entities made by the
+// later steps are not escaped again. Unescaping runs the table backwards.
+const TEntity kEntities[] = {
+    {"&", "&amp;"}, {">", "&gt;"}, {"<", "&lt;"}, {"\"", "&quot;"}, {"'", "&apos;"},
+};
+const int kEntityCount = sizeof(kEntities) / sizeof(kEntities[0]);
+
+}  // namespace
+
+TString TagName(const TString& name) {
+    if (!name.IsValid())
+        return name;
+    return LowerCaseString(name.CStr());
+}
+
+TString EscapeTagValue(const TString& value) {
+    TString text = value;
+    if (!text.IsValid())
+        return text;
+    for (int step = 0; step < kEntityCount; ++step) {
+        text.ReplaceAll(kEntities[step].character, kEntities[step].entity);
+    }
+    return text;
+}
+
+TString UnescapeTagValue(const TString& text) {
+    TString value = text;
+    if (!value.IsValid())
+        return value;
+    for (int step = kEntityCount - 1; step >= 0; --step) {
+        value.ReplaceAll(kEntities[step].entity, kEntities[step].character);
+    }
+    return value;
+}
+
+void WriteTagIndent(std::FILE* stream, int level) {
+    if (stream == nullptr)
+        return;
+    for (int depth = 0; depth < level; ++depth)
+        std::fprintf(stream, "%*s", kTagIndentWidth, "");
+}
+
+void WriteGroupOpening(std::FILE* stream, const TString& name) {
+    if (stream == nullptr)
+        return;
+    std::fprintf(stream, "<%s>\n", TagName(name).CStr());
+}
+
+void WriteGroupClosing(std::FILE* stream, const TString& name) {
+    if (stream == nullptr)
+        return;
+    std::fprintf(stream, "</%s>\n", TagName(name).CStr());
+}
+
+void WriteElementLine(std::FILE* stream, const TString& name, const TString& value) {
+    if (stream == nullptr)
+        return;
+    TString tag = TagName(name);
+    std::fprintf(stream, "<%s>%s</%s>\n", tag.CStr(), EscapeTagValue(value).CStr(), tag.CStr());
+}

@@ -1,0 +1,38 @@
+// The tag-text format: the line writer that every metadata file of the
+// library goes through. A file is a sequence of lines, each ending in a line
+// feed and preceded by four spaces per group depth:
+//   group opening  "<name>"
+//   group closing  "</name>"
+//   element        "<name>value</name>"
+// Names are written in lower case (A to Z lowered, other bytes kept) and are
+// not escaped; values are escaped (EscapeTagValue) and may span lines.
+// The writers do nothing on a null stream; write errors are not checked.
+#pragma once
+#include <cstdio>
+
+class TString;
+
+const int kTagIndentWidth = 4;
+
+// The name as it is written: its lower-case form.
+TString TagName(const TString& name);
+
+// Replaces, in this order and each over the whole value: "&" by "&amp;",
+// ">" by "&gt;", "<" by "&lt;", '"' by "&quot;", "'" by "&apos;". An invalid
+// value is returned as it is.
+TString EscapeTagValue(const TString& value);
+
+// The reverse of EscapeTagValue: UnescapeTagValue(EscapeTagValue(v)) == v.
+TString UnescapeTagValue(const TString& text);
+
+// kTagIndentWidth spaces per level; nothing for level 0 or below.
+void WriteTagIndent(std::FILE* stream, int level);
+
+// "<name>" and a line feed; the name lower-cased.
+void WriteGroupOpening(std::FILE* stream, const TString& name);
+
+// "</name>" and a line feed; the name lower-cased ("</>" for the empty name).
+void WriteGroupClosing(std::FILE* stream, const TString& name);
+
+// "<name>value</name>" and a line feed; the name lower-cased, the value escaped.
+void WriteElementLine(std::FILE* stream, const TString& name, const TString& value);

@@ -1,0 +1,130 @@
+// The tag-text writer: value escaping in its fixed order, lower-cased names,
+// indentation and the three kinds of line, written to a memory stream.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/String.h"
+#include "core/TagText.h"
+
+namespace {
+
+// A stream whose bytes the test can read back at any time.
+class MemoryStream {
+public:
+    MemoryStream() : stream_(open_memstream(&buffer_, &length_)) {}
+    ~MemoryStream() {
+        if (stream_ != nullptr)
+            std::fclose(stream_);
+        std::free(buffer_);
+    }
+    MemoryStream(const MemoryStream&) = delete;
+    MemoryStream& operator=(const MemoryStream&) = delete;
+
+    std::FILE* Get() const { return stream_; }
+    std::string Text() {
+        std::fflush(stream_);
+        return std::string(buffer_, length_);
+    }
+
+private:
+    char* buffer_ = nullptr;
+    size_t length_ = 0;
+    std::FILE* stream_;
+};
+
+TEST(TagValueTest, EscapesInTheFixedOrder) {
+    struct Case {
+        const char* value;
+        const char* escaped;
+    } cases[] = {
+        {"a<b>&\"c'", "a&lt;b&gt;&amp;&quot;c&apos;"},
+        {"&amp;", "&amp;amp;"},  // already escaped text is escaped again
+        {"&lt;&", "&amp;lt;&amp;"},
+        {"plain text", "plain text"},
+        {"line\nfeed\r\n", "line\nfeed\r\n"},  // no other byte changes
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        TString escaped = EscapeTagValue(c.value);
+        EXPECT_STREQ(c.escaped, escaped.CStr());
+        EXPECT_STREQ(c.value, UnescapeTagValue(escaped).CStr());
+    }
+}
+
+TEST(TagValueTest, UnescapingReversesEscapingOfEntityLookalikes) {
+    const char* values[] = {"&apos;", "&quot;&gt;", "&&amp;;", "x&lt", "&;amp;"};
+    for (const char* value : values) {
+        SCOPED_TRACE(value);
+        EXPECT_STREQ(value, UnescapeTagValue(EscapeTagValue(value)).CStr());
+    }
+}
+
+TEST(TagNameTest, LowersOnlyTheLettersAToZ) {
+    EXPECT_STREQ("urls", TagName("URLS").CStr());
+    EXPECT_STREQ("mixed_case-9\xC4", TagName("MiXeD_Case-9\xC4").CStr());
+}
+
+TEST(TagLineTest, GroupWithElementsAtDepthZero) {
+    MemoryStream out;
+    WriteTagIndent(out.Get(), 0);
+    WriteGroupOpening(out.Get(), "URLS");
+    WriteTagIndent(out.Get(), 1);
+    WriteElementLine(out.Get(), "url", "first");
+    WriteTagIndent(out.Get(), 1);
+    WriteElementLine(out.Get(), "URL", "a & b");
+    WriteTagIndent(out.Get(), 0);
+    WriteGroupClosing(out.Get(), "urls");
+    EXPECT_EQ(
+        "<urls>\n"
+        "    <url>first</url>\n"
+        "    <url>a &amp; b</url>\n"
+        "</urls>\n",
+        out.Text());
+}
+
+TEST(TagLineTest, ElementLineEscapesTheValueButNotTheName) {
+    MemoryStream out;
+    WriteTagIndent(out.Get(), 1);
+    WriteElementLine(out.Get(), "Name", "a<b>&\"c'");
+    EXPECT_EQ("    <name>a&lt;b&gt;&amp;&quot;c&apos;</name>\n", out.Text());
+}
+
+TEST(TagLineTest, ValueWithLineFeedContinuesWithoutIndentation) {
+    MemoryStream out;
+    WriteTagIndent(out.Get(), 2);
+    WriteElementLine(out.Get(), "text", "one\ntwo");
+    EXPECT_EQ("        <text>one\ntwo</text>\n", out.Text());
+}
+
+TEST(TagLineTest, IndentIsFourSpacesPerLevel) {
+    const struct {
+        int level;
+        const char* indent;
+    } cases[] = {{-1, ""}, {0, ""}, {1, "    "}, {3, "            "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        MemoryStream out;
+        WriteTagIndent(out.Get(), c.level);
+        EXPECT_EQ(c.indent, out.Text());
+    }
+}
+
+TEST(TagLineTest, ClosingAnEmptyNameWritesTheShortForm) {
+    MemoryStream out;
+    WriteGroupClosing(out.Get(), TString());
+    EXPECT_EQ("</>\n", out.Text());
+}
+
+TEST(TagLineTest, NullStreamWritesNothing) {
+    WriteTagIndent(nullptr, 2);
+    WriteGroupOpening(nullptr, "a");
+    WriteGroupClosing(nullptr, "a");
+    WriteElementLine(nullptr, "a", "b");
+    SUCCEED();
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+#include "core/Names.h"
+
+#include <cstring>
+
+#include "core/Allocation.h"
+#include "core/PathCheck.h"
+#include "core/String.h"
+
+namespace {
+
+const char kUnsafeNameCharacters[] = "$%\\/:*?\"<>|";
+
+const char* OrEmpty(const char* text) {
+    return text != nullptr ? text : "";
+}
+
+int LengthBeforeLastQuestionMark(const char* text) {
+    const char* mark = std::strrchr(text, '?');
+    return static_cast<int>(mark != nullptr ? mark - text : std::strlen(text));
+}
+
+// A writable heap copy of count bytes with a NUL after them; null when
+// memory runs out. Released by TakeText.
+char* CopySpan(const char* start, int count) {
+    char* block = AllocateChars(static_cast<unsigned>(count) + 1);
+    if (block == nullptr)
+        return nullptr;
+    std::memcpy(block, start, static_cast<unsigned>(count));
+    block[count] = '\0';
+    return block;
+}
+
+// The text of a CopySpan block as a TString; frees the block. The empty text
+// when there is no block.
+TString TakeText(char* block) {
+    if (block == nullptr)
+        return TString();
+    TString text(block);
+    delete[] block;
+    return text;
+}
+
+void ReplaceEach(char* text, const char* characters, char replacement) {
+    for (char* at = text; *at != '\0'; ++at) {
+        if (std::strchr(characters, *at) != nullptr)
+            *at = replacement;
+    }
+}
+
+// The index just after the last "/" (else the last "\") among the first count
+// bytes; -1 when there is neither.
+int FolderEnd(const char* text, int count) {
+    for (int index = count - 1; index >= 0; --index) {
+        if (text[index] == '/')
+            return index + 1;
+    }
+    for (int index = count - 1; index >= 0; --index) {
+        if (text[index] == '\\')
+            return index + 1;
+    }
+    return -1;
+}
+
+}  // namespace
+
+TString SafeFileName(const TString& name) {
+    if (!name.IsValid())
+        return name;
+    char* block = CopySpan(name.CStr(), name.Length());
+    if (block != nullptr)
+        ReplaceEach(block, kUnsafeNameCharacters, '_');
+    return TakeText(block);
+}
+
+TString SafeFolderName(const TString& name) {
+    TString safe = SafeFileName(name);
+    TString folderName = TrimSpan(safe.CStr(), safe.Length());
+    if (folderName.Length() > kFolderNameLimit)
+        folderName = folderName.Substring(0, kFolderNameLimit);
+    if (folderName.Length() == 0 || IsDotsOnlyName(folderName.CStr(), folderName.Length())) {
+        return TString("_");
+    }
+    return folderName;
+}
+
+TString ToUrlForm(const char* text) {
+    text = OrEmpty(text);
+    char* block = CopySpan(text, LengthBeforeLastQuestionMark(text));
+    if (block != nullptr)
+        ReplaceEach(block, ":\\", '/');
+    return TakeText(block);
+}
+
+TString UrlFolder(const TString& url) {
+    if (!url.IsValid())
+        return TString();
+    const char* text = url.CStr();
+    const char* slash = std::strrchr(text, '/');
+    if (slash == nullptr)
+        return TString();
+    return url.Substring(0, static_cast<int>(slash - text) + 1);
+}
+
+TString UrlToMediaPath(const char* baseUrl, const char* url) {
+    TString prefix = UrlFolder(ToUrlForm(baseUrl));
+    TString text = ToUrlForm(url);
+    if (!text.IsValid())
+        return TString();
+    const char* rest = text.CStr();
+    if (std::strncmp(rest, prefix.CStr(), static_cast<unsigned>(prefix.Length())) == 0) {
+        rest += prefix.Length();
+    }
+    char* block = CopySpan(rest, static_cast<int>(std::strlen(rest)));
+    if (block == nullptr)
+        return TString();
+    // Left to right, so block[index + 1] still holds the byte as it was.
+    for (int index = 0; block[index] != '\0'; ++index) {
+        if (block[index] == '/')
+            block[index] = block[index + 1] == '/' ? '_' : '\\';
+    }
+    return TakeText(block);
+}
+
+TString UrlToRelativePath(const char* baseUrl, const char* url) {
+    baseUrl = OrEmpty(baseUrl);
+    url = OrEmpty(url);
+    int baseEnd = FolderEnd(baseUrl, LengthBeforeLastQuestionMark(baseUrl));
+    if (baseEnd < 0)
+        return TString();
+    int urlEnd = LengthBeforeLastQuestionMark(url);
+    int shared = 0;
+    while (shared < baseEnd && shared < urlEnd && baseUrl[shared] == url[shared])
+        ++shared;
+    char* block = CopySpan(url + shared, urlEnd - shared);
+    if (block != nullptr)
+        ReplaceEach(block, "/:", '\\');
+    TString path = TakeText(block);
+    while (path.Find("\\\\", 0) >= 0)
+        path.ReplaceAll("\\\\", "_\\");
+    return path;
+}

@@ -1,0 +1,51 @@
+// Names and web addresses: the rules that turn a title's display name into a
+// folder name and the web address of one of its files into the relative path
+// at which the file is kept. Plain functions on texts; none reports an error.
+#pragma once
+
+class TString;
+
+// Names.
+
+// The name with each of $ % \ / : * ? " < > | replaced by "_".
+TString SafeFileName(const TString& name);
+
+// The name as a folder name: SafeFileName, trimmed of leading and trailing
+// tab, line feed, carriage return and space, at most its first 28 characters
+// (not trimmed again). A name left empty, or made only of dots and spaces
+// ("." , "..", ". .", "..."), which would name the folder itself or its
+// parent, becomes "_".
+TString SafeFolderName(const TString& name);
+
+const int kFolderNameLimit = 28;
+
+// The name, or the name followed by " #" and a number from 2 to 98, that
+// nothing in the folder carries yet; " #99" when all of those exist, without
+// a test. Candidate paths are built in kPathBufferSize bytes: when the folder
+// path or a candidate does not fit, the " #99" name is the answer too (a path
+// that long cannot be made anyway). Needs the file-system layer (core/Files.h).
+TString UniqueName(const char* folder, const char* name);
+
+// Web addresses. A null text reads as the empty text. The two path rules
+// keep every byte they are given apart from the separators, so a path can
+// name ".." or a drive: check it with IsContainedRelativePath
+// (core/PathCheck.h) before a file is written or looked for there.
+
+// The text cut at its last "?", then with every ":" and "\" turned into "/".
+TString ToUrlForm(const char* text);
+
+// The url up to and including its last "/"; the empty text when there is none.
+TString UrlFolder(const TString& url);
+
+// Where a title's file is kept, relative to the title's media folder: the
+// url (in url form) with the folder of the base url (in url form) dropped
+// from its front when it starts with it; then each "/" becomes "_" when a "/"
+// follows it, else a backslash.
+TString UrlToMediaPath(const char* baseUrl, const char* url);
+
+// Where the earlier version of the library kept the same file: both texts cut
+// at their last "?"; the base cut after its last "/" (else its last "\"; the
+// empty text when it holds neither); the url without the characters it shares
+// with that base from the start; every "/" and ":" of the rest turned into a
+// backslash; then every doubled backslash replaced by "_\" until none is left.
+TString UrlToRelativePath(const char* baseUrl, const char* url);

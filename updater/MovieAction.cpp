@@ -1,0 +1,37 @@
+#include "updater/MovieAction.h"
+
+#include "core/Vocabulary.h"
+#include "updater/MovieActionReaders.h"
+
+TMovieAction::TMovieAction() {
+    TString library;
+    GetLibraryFolder(library);
+    stagingFolder = library + Word(Vocab::staging) + '\\';
+    contentFolder = library + Word(Vocab::content) + '\\';
+}
+
+void TMovieAction::Walk(TProgressCallback callback, FILE* log) {
+    const TRegKey categories =
+        OpenLudoBoxKey().OpenSubKey(Word(Vocab::content)).OpenSubKey(Word(Vocab::categories));
+    TSubKeyCursor cursor(categories);
+    TString name;
+    while (cursor.NextName(name))
+        WalkCategory(categories, name, callback, log);
+}
+
+void TMovieAction::WalkCategory(const TRegKey& categories, const TString& name,
+                                TProgressCallback callback, FILE* log) {
+    categoryName = ReadSubKeyValue(categories, name);
+    moviesKey = categories.OpenSubKey(name).OpenSubKey(Word(Vocab::movies2));
+    BeginCategory();
+    WalkTitles(callback, log);
+    EndCategory();
+}
+
+void TMovieAction::WalkTitles(TProgressCallback callback, FILE* log) {
+    TSubKeyCursor cursor(moviesKey);
+    while (cursor.NextName(titleKeyName)) {
+        titleName = ReadSubKeyValue(moviesKey, titleKeyName);
+        Visit(callback, log);
+    }
+}

@@ -1,0 +1,46 @@
+// TMovieAction: the visitor that walks the content registry of the earlier
+// version, category by category and title by title, keeping the current
+// category and title in its fields for the operations of its subclasses.
+#pragma once
+
+#include <cstdio>
+
+#include "core/RegKey.h"
+#include "core/StdCall.h"
+#include "core/String.h"
+
+// The progress callback of the content update: one text per title, or null.
+typedef void(LB_STDCALL* TProgressCallback)(const char* text);
+
+class TMovieAction {
+public:
+    TMovieAction();
+
+    // Walks every category and every title of the content registry, from the
+    // last subkey to the first, calling BeginCategory, Visit and EndCategory.
+    void Walk(TProgressCallback callback, FILE* log);
+
+protected:
+    // Actions are made as local objects of their users, never deleted through
+    // this class.
+    ~TMovieAction() = default;
+
+    virtual void Visit(TProgressCallback callback, FILE* log) = 0;
+    virtual void BeginCategory() {}
+    virtual void EndCategory() {}
+
+    TString titleName;      // display name of the current title
+    TString categoryName;   // display name of the current category
+    TString titleKeyName;   // subkey name of the current title key
+    TRegKey moviesKey;      // the "movies" key of the current category
+    TString stagingFolder;  // library folder + "staging\"
+    TString contentFolder;  // library folder + "content\"
+
+private:
+    TMovieAction(const TMovieAction&) = delete;
+    TMovieAction& operator=(const TMovieAction&) = delete;
+
+    void WalkCategory(const TRegKey& categories, const TString& name, TProgressCallback callback,
+                      FILE* log);
+    void WalkTitles(TProgressCallback callback, FILE* log);
+};

@@ -1,0 +1,5 @@
+#include "updater/MovieActionCount.h"
+
+void TCountMovieAction::Visit(TProgressCallback, FILE*) {
+    ++count;
+}

@@ -1,0 +1,200 @@
+// TRegKey over the Win32 registry calls. Every path is relative to
+// HKEY_CURRENT_USER, every key is opened with KEY_ALL_ACCESS, and only default
+// values are read and written.
+#include "core/RegKey.h"
+
+#include <windows.h>
+
+#include <climits>
+
+#include "core/Vocabulary.h"
+
+namespace {
+
+const char kPlayerKeyPath[] = "Software\\Tessarine\\Vantor 8";
+const char kLudoBoxKeyPath[] = "Software\\Tessarine\\LudoBox";
+const char kVantorKeyPath[] = "Software\\Tessarine\\Vantor";
+const char kOrvennaKeyPath[] = "Software\\Orvenna";
+
+// Subkey names are read into a buffer of this size: a longer name ends a walk.
+const DWORD kSubKeyNameSize = 32;
+
+// A name that can be handed to the registry: none for an invalid string, whose
+// text is only a placeholder.
+const char* UsableName(const TString& name) {
+    return name.IsValid() ? name.CStr() : nullptr;
+}
+
+HKEY OpenOrCreate(HKEY parent, const char* path) {
+    if (parent == nullptr || path == nullptr)
+        return nullptr;
+    HKEY key = nullptr;
+    LONG status = RegCreateKeyExA(parent, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                  nullptr, &key, nullptr);
+    return status == ERROR_SUCCESS ? key : nullptr;
+}
+
+HKEY OpenExisting(HKEY parent, const char* name) {
+    if (parent == nullptr)
+        return nullptr;
+    HKEY key = nullptr;
+    LONG status = RegOpenKeyExA(parent, name, 0, KEY_ALL_ACCESS, &key);
+    return status == ERROR_SUCCESS ? key : nullptr;
+}
+
+// A second handle to the same key.
+HKEY Duplicate(HKEY key) {
+    return OpenExisting(key, nullptr);
+}
+
+}  // namespace
+
+TRegKey::TRegKey() : handle_(OpenOrCreate(HKEY_CURRENT_USER, kPlayerKeyPath)) {}
+
+TRegKey::TRegKey(const char* path) : handle_(OpenOrCreate(HKEY_CURRENT_USER, path)) {}
+
+TRegKey::TRegKey(const TRegKey& parent, const TString& name)
+    : handle_(UsableName(name) != nullptr ? OpenExisting(parent.handle_, name.CStr()) : nullptr) {}
+
+TRegKey::TRegKey(const TRegKey& other) : handle_(Duplicate(other.handle_)) {}
+
+TRegKey& TRegKey::operator=(const TRegKey& other) {
+    // Taking the new handle first keeps assignment to itself harmless.
+    HKEY copy = Duplicate(other.handle_);
+    Close();
+    handle_ = copy;
+    return *this;
+}
+
+TRegKey::~TRegKey() {
+    Close();
+}
+
+bool TRegKey::IsClosed() const {
+    return handle_ == nullptr;
+}
+
+void TRegKey::Close() {
+    if (handle_ == nullptr)
+        return;
+    RegCloseKey(handle_);
+    handle_ = nullptr;
+}
+
+TRegKey TRegKey::OpenSubKey(const TString& name) const {
+    return TRegKey(*this, name);
+}
+
+TRegKey TRegKey::CreateSubKey(const TString& name) const {
+    TRegKey subKey(nullptr);
+    subKey.handle_ = OpenOrCreate(handle_, UsableName(name));
+    return subKey;
+}
+
+TRegKey TRegKey::WriteSubKey(const TString& name, const TString& value) const {
+    TRegKey subKey = CreateSubKey(name);
+    subKey.WriteValue(value);
+    return subKey;
+}
+
+void TRegKey::DeleteSubKey(const TString& name) const {
+    // An empty name would stand for this key itself.
+    if (IsClosed() || UsableName(name) == nullptr || name.Length() == 0)
+        return;
+    TRegKey subKey(*this, name);
+    TSubKeyCursor cursor(subKey);
+    TString childName;
+    while (cursor.NextName(childName))
+        subKey.DeleteSubKey(childName);
+    cursor.Close();
+    subKey.Close();
+    RegDeleteKeyA(handle_, name.CStr());
+}
+
+bool TRegKey::ReadValue(TString& value) const {
+    if (IsClosed())
+        return false;
+    DWORD size = 0;
+    if (RegQueryValueExA(handle_, nullptr, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS) {
+        return false;
+    }
+    if (size >= static_cast<DWORD>(INT_MAX))
+        return false;
+    // One byte more than the value, so that a value without its NUL still ends.
+    char* buffer = value.LockBuffer(static_cast<int>(size) + 1);
+    if (buffer == nullptr)
+        return false;
+    DWORD read = size;
+    LONG status = RegQueryValueExA(handle_, nullptr, nullptr, nullptr,
+                                   reinterpret_cast<BYTE*>(buffer), &read);
+    if (status != ERROR_SUCCESS || read > size)
+        read = 0;
+    buffer[read] = '\0';
+    value.UnlockBuffer(buffer);
+    return status == ERROR_SUCCESS;
+}
+
+void TRegKey::WriteValue(const TString& text) const {
+    // An invalid string's text is a placeholder, not data.
+    if (IsClosed() || !text.IsValid())
+        return;
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(text.CStr());
+    RegSetValueExA(handle_, nullptr, 0, REG_SZ, bytes, static_cast<DWORD>(text.Length()) + 1);
+}
+
+TSubKeyCursor::TSubKeyCursor(const TRegKey& walked) : TRegKey(), remaining_(0) {
+    TRegKey::operator=(walked);
+    if (IsClosed())
+        return;
+    DWORD count = 0;
+    if (RegQueryInfoKeyA(handle_, nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS) {
+        remaining_ = count;
+    }
+}
+
+bool TSubKeyCursor::NextName(TString& name) {
+    if (IsClosed() || remaining_ == 0)
+        return false;
+    --remaining_;
+    char buffer[kSubKeyNameSize];
+    DWORD size = kSubKeyNameSize;
+    if (RegEnumKeyExA(handle_, remaining_, buffer, &size, nullptr, nullptr, nullptr, nullptr) !=
+        ERROR_SUCCESS) {
+        remaining_ = 0;
+        return false;
+    }
+    name.Assign(buffer);
+    return true;
+}
+
+bool TSubKeyCursor::NextKey(TRegKey& key) {
+    TString name;
+    if (!NextName(name))
+        return false;
+    key = TRegKey(*this, name);
+    return true;
+}
+
+TRegKey OpenLudoBoxKey() {
+    return TRegKey(kLudoBoxKeyPath);
+}
+
+TRegKey OpenVantorKey() {
+    return TRegKey(kVantorKeyPath);
+}
+
+TRegKey OpenOrvennaKey() {
+    return TRegKey(kOrvennaKeyPath);
+}
+
+bool GetLibraryFolder(TString& folder) {
+    TRegKey record = OpenOrvennaKey().OpenSubKey(Word(Vocab::ludoboxdirectory));
+    return record.ReadValue(folder) && folder.Length() > 0;
+}
+
+void SetLibraryFolder(const char* folder) {
+    if (folder == nullptr)
+        return;
+    OpenOrvennaKey().CreateSubKey(Word(Vocab::ludoboxdirectory)).WriteValue(folder);
+}

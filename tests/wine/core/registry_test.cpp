@@ -1,0 +1,300 @@
+// TRegKey and TSubKeyCursor against the real registry, redirected into a
+// sandbox for each test.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Allocation.h"
+#include "core/RegKey.h"
+#include "core/String.h"
+#include "tests/wine/support/RegistrySandbox.h"
+
+namespace {
+
+const char kPlayerKeyPath[] = "Software\\Tessarine\\Vantor 8";
+const char kWalkedPath[] = "Software\\LbTest\\Walked";
+
+class RegKeyTest : public testing::Test {
+protected:
+    // Every name the cursor yields, in order, until it reports false.
+    static std::vector<std::string> WalkNames(const TRegKey& key) {
+        std::vector<std::string> names;
+        TSubKeyCursor cursor(key);
+        TString name;
+        while (cursor.NextName(name))
+            names.push_back(name.CStr());
+        return names;
+    }
+
+    void MakeSubKeys(const std::vector<std::string>& names) {
+        for (const std::string& name : names)
+            sandbox.MakeKey(std::string(kWalkedPath) + "\\" + name);
+    }
+
+    RegistrySandbox sandbox;
+};
+
+std::vector<std::string> Reversed(std::vector<std::string> names) {
+    return std::vector<std::string>(names.rbegin(), names.rend());
+}
+
+TEST_F(RegKeyTest, CursorWalksFromTheLastIndexDown) {
+    MakeSubKeys({"c", "a", "B2", "b", "ABC"});
+    const std::vector<std::string> enumerated = sandbox.SubKeyNames(kWalkedPath);
+    ASSERT_EQ(5u, enumerated.size());
+    EXPECT_EQ(Reversed(enumerated), WalkNames(TRegKey(kWalkedPath)));
+}
+
+TEST_F(RegKeyTest, DeletingEachYieldedKeyEmptiesTheWalkedKey) {
+    MakeSubKeys({"a", "b", "c", "d"});
+    sandbox.MakeKey(std::string(kWalkedPath) + "\\b\\inner");
+    TRegKey walked(kWalkedPath);
+    TSubKeyCursor cursor(walked);
+    TString name;
+    int visited = 0;
+    while (cursor.NextName(name)) {
+        walked.DeleteSubKey(name);
+        ++visited;
+    }
+    EXPECT_EQ(4, visited);
+    EXPECT_TRUE(sandbox.SubKeyNames(kWalkedPath).empty());
+}
+
+TEST_F(RegKeyTest, WalkVisitsNoMoreKeysThanItStartedWith) {
+    MakeSubKeys({"a", "b"});
+    TRegKey walked(kWalkedPath);
+    TSubKeyCursor cursor(walked);
+    walked.CreateSubKey("c");
+    TString name;
+    int visited = 0;
+    while (cursor.NextName(name))
+        ++visited;
+    EXPECT_EQ(2, visited);
+}
+
+TEST_F(RegKeyTest, NameOf31CharactersIsYielded) {
+    const std::string longest(31, 'm');
+    MakeSubKeys({"a", longest, "z"});
+    const std::vector<std::string> expected = {"z", longest, "a"};
+    EXPECT_EQ(expected, WalkNames(TRegKey(kWalkedPath)));
+}
+
+TEST_F(RegKeyTest, NameOf32CharactersEndsTheWalk) {
+    MakeSubKeys({"a", std::string(32, 'm'), "z"});
+    TSubKeyCursor cursor{TRegKey(kWalkedPath)};
+    TString name;
+    ASSERT_TRUE(cursor.NextName(name));
+    EXPECT_EQ(name, "z");
+    EXPECT_FALSE(cursor.NextName(name));
+    EXPECT_FALSE(cursor.NextName(name));
+    EXPECT_EQ(name, "z");
+}
+
+TEST_F(RegKeyTest, NextKeyOpensEachSubKey) {
+    sandbox.SetDefaultValue(std::string(kWalkedPath) + "\\first", "one");
+    sandbox.SetDefaultValue(std::string(kWalkedPath) + "\\second", "two");
+    TSubKeyCursor cursor{TRegKey(kWalkedPath)};
+    TRegKey key;
+    TString value;
+    ASSERT_TRUE(cursor.NextKey(key));
+    ASSERT_TRUE(key.ReadValue(value));
+    EXPECT_EQ(value, "two");
+    ASSERT_TRUE(cursor.NextKey(key));
+    ASSERT_TRUE(key.ReadValue(value));
+    EXPECT_EQ(value, "one");
+    EXPECT_FALSE(cursor.NextKey(key));
+}
+
+TEST_F(RegKeyTest, CursorCreatesThePlayerKey) {
+    ASSERT_FALSE(sandbox.KeyExists(kPlayerKeyPath));
+    TSubKeyCursor cursor{TRegKey(nullptr)};
+    EXPECT_TRUE(sandbox.KeyExists(kPlayerKeyPath));
+    TString name;
+    EXPECT_FALSE(cursor.NextName(name));
+}
+
+TEST_F(RegKeyTest, DeleteSubKeyRemovesAThreeLevelTree) {
+    const std::string tree = std::string(kWalkedPath) + "\\tree";
+    sandbox.SetDefaultValue(tree + "\\a\\b\\c", "deep");
+    sandbox.SetDefaultValue(tree + "\\a\\d", "middle");
+    sandbox.MakeKey(tree + "\\e");
+    sandbox.MakeKey(std::string(kWalkedPath) + "\\sibling");
+    TRegKey(kWalkedPath).DeleteSubKey("tree");
+    EXPECT_FALSE(sandbox.KeyExists(tree));
+    EXPECT_TRUE(sandbox.KeyExists(std::string(kWalkedPath) + "\\sibling"));
+}
+
+TEST_F(RegKeyTest, DeleteSubKeyOfAnEmptyNameKeepsTheKey) {
+    MakeSubKeys({"a"});
+    TRegKey(kWalkedPath).DeleteSubKey("");
+    EXPECT_TRUE(sandbox.KeyExists(std::string(kWalkedPath) + "\\a"));
+}
+
+TEST_F(RegKeyTest, ReadValueOfAnUnsetValueKeepsTheString) {
+    sandbox.MakeKey(kWalkedPath);
+    TString value("kept");
+    EXPECT_FALSE(TRegKey(kWalkedPath).ReadValue(value));
+    EXPECT_EQ(value, "kept");
+}
+
+TEST_F(RegKeyTest, ReadValueOfAnEmptyValueGivesTheEmptyText) {
+    TRegKey key(kWalkedPath);
+    key.WriteValue("");
+    TString value("previous text");
+    EXPECT_TRUE(key.ReadValue(value));
+    EXPECT_EQ(value, "");
+    EXPECT_EQ(0, value.Length());
+}
+
+TEST_F(RegKeyTest, WriteValueStoresTheTextAsRegSz) {
+    TRegKey key(kWalkedPath);
+    key.WriteValue("C:\\Games\\");
+    DWORD type = 0;
+    DWORD size = 0;
+    HKEY raw = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, kWalkedPath, 0, KEY_READ, &raw));
+    EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExA(raw, nullptr, nullptr, &type, nullptr, &size));
+    RegCloseKey(raw);
+    EXPECT_EQ(static_cast<DWORD>(REG_SZ), type);
+    EXPECT_EQ(10u, size);
+    TString value;
+    EXPECT_TRUE(key.ReadValue(value));
+    EXPECT_EQ(value, "C:\\Games\\");
+}
+
+TEST_F(RegKeyTest, ReadValueEndsAValueStoredWithoutItsNul) {
+    HKEY raw = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, kWalkedPath, 0, nullptr, 0,
+                                             KEY_ALL_ACCESS, nullptr, &raw, nullptr));
+    const BYTE bytes[] = {'a', 'b', 'c'};
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(raw, nullptr, 0, REG_BINARY, bytes, sizeof bytes));
+    RegCloseKey(raw);
+    TString value("a much longer text than the value");
+    EXPECT_TRUE(TRegKey(kWalkedPath).ReadValue(value));
+    EXPECT_EQ(value, "abc");
+    EXPECT_EQ(3, value.Length());
+}
+
+TEST_F(RegKeyTest, OpenSubKeyNeverCreates) {
+    TRegKey parent(kWalkedPath);
+    EXPECT_TRUE(parent.OpenSubKey("missing").IsClosed());
+    EXPECT_TRUE(TRegKey(parent, "missing").IsClosed());
+    EXPECT_FALSE(sandbox.KeyExists(std::string(kWalkedPath) + "\\missing"));
+    EXPECT_FALSE(parent.CreateSubKey("missing").IsClosed());
+    EXPECT_TRUE(sandbox.KeyExists(std::string(kWalkedPath) + "\\missing"));
+    EXPECT_FALSE(parent.OpenSubKey("missing").IsClosed());
+}
+
+TEST_F(RegKeyTest, WriteSubKeyCreatesAndFillsTheSubKey) {
+    TRegKey written = TRegKey(kWalkedPath).WriteSubKey("name", "value");
+    EXPECT_FALSE(written.IsClosed());
+    std::string text;
+    EXPECT_TRUE(sandbox.DefaultValue(std::string(kWalkedPath) + "\\name", text));
+    EXPECT_EQ("value", text);
+}
+
+TEST_F(RegKeyTest, CopiesStayOpenAfterTheSourceCloses) {
+    TRegKey source(kWalkedPath);
+    TRegKey copy(source);
+    TRegKey assigned(nullptr);
+    assigned = source;
+    source.Close();
+    EXPECT_TRUE(source.IsClosed());
+    ASSERT_FALSE(copy.IsClosed());
+    ASSERT_FALSE(assigned.IsClosed());
+    copy.WriteValue("through the copy");
+    TString value;
+    EXPECT_TRUE(assigned.ReadValue(value));
+    EXPECT_EQ(value, "through the copy");
+}
+
+TEST_F(RegKeyTest, AssigningAKeyToItselfKeepsItOpen) {
+    TRegKey key(kWalkedPath);
+    TRegKey& same = key;
+    key = same;
+    EXPECT_FALSE(key.IsClosed());
+}
+
+TEST_F(RegKeyTest, OperationsOnAClosedKeyFailQuietly) {
+    sandbox.MakeKey("Software");
+    TRegKey closed(nullptr);
+    EXPECT_TRUE(closed.IsClosed());
+    EXPECT_TRUE(closed.OpenSubKey("Software").IsClosed());
+    EXPECT_TRUE(closed.CreateSubKey("Software").IsClosed());
+    EXPECT_TRUE(TRegKey(closed).IsClosed());
+    TString value("kept");
+    EXPECT_FALSE(closed.ReadValue(value));
+    EXPECT_EQ(value, "kept");
+    closed.WriteValue("nothing");
+    closed.DeleteSubKey("Software");
+    EXPECT_TRUE(sandbox.KeyExists("Software"));
+}
+
+TEST_F(RegKeyTest, InvalidNamesAndTextsReachNoKey) {
+    AllocationFaults::FailAfter(0, true);
+    const TString invalid("lost");
+    AllocationFaults::Reset();
+    ASSERT_FALSE(invalid.IsValid());
+    TRegKey parent(kWalkedPath);
+    EXPECT_TRUE(parent.CreateSubKey(invalid).IsClosed());
+    parent.WriteValue(invalid);
+    TString value("kept");
+    EXPECT_FALSE(parent.ReadValue(value));
+    EXPECT_TRUE(sandbox.SubKeyNames(kWalkedPath).empty());
+}
+
+struct NamedKeyCase {
+    TRegKey (*open)();
+    const char* path;
+};
+
+TEST_F(RegKeyTest, NamedKeysAreCreatedAtTheirPaths) {
+    const NamedKeyCase cases[] = {
+        {OpenLudoBoxKey, "Software\\Tessarine\\LudoBox"},
+        {OpenVantorKey, "Software\\Tessarine\\Vantor"},
+        {OpenOrvennaKey, "Software\\Orvenna"},
+        {[] { return TRegKey(); }, kPlayerKeyPath},
+    };
+    for (const NamedKeyCase& named : cases) {
+        SCOPED_TRACE(named.path);
+        EXPECT_FALSE(sandbox.KeyExists(named.path));
+        EXPECT_FALSE(named.open().IsClosed());
+        EXPECT_TRUE(sandbox.KeyExists(named.path));
+    }
+}
+
+const char kLibraryRecordPath[] = "Software\\Orvenna\\ludoboxdirectory";
+
+TEST_F(RegKeyTest, LibraryFolderIsMissingUntilSet) {
+    TString folder;
+    EXPECT_FALSE(GetLibraryFolder(folder));
+    EXPECT_EQ(folder, "");
+    EXPECT_FALSE(sandbox.KeyExists(kLibraryRecordPath));
+}
+
+TEST_F(RegKeyTest, LibraryFolderWithAnEmptyValueIsMissing) {
+    sandbox.SetDefaultValue(kLibraryRecordPath, "");
+    TString folder;
+    EXPECT_FALSE(GetLibraryFolder(folder));
+}
+
+TEST_F(RegKeyTest, LibraryFolderReadsWhatWasSet) {
+    SetLibraryFolder("C:\\Games\\Library\\");
+    std::string stored;
+    EXPECT_TRUE(sandbox.DefaultValue(kLibraryRecordPath, stored));
+    EXPECT_EQ("C:\\Games\\Library\\", stored);
+    TString folder;
+    EXPECT_TRUE(GetLibraryFolder(folder));
+    EXPECT_EQ(folder, "C:\\Games\\Library\\");
+}
+
+TEST_F(RegKeyTest, MissingLibraryFolderIsReportedEvenOverAFilledString) {
+    TString folder("C:\\stale\\");
+    EXPECT_FALSE(GetLibraryFolder(folder));
+    EXPECT_EQ(folder, "C:\\stale\\");
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include "tests/wine/support/RegistrySandbox.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Under the real HKEY_CURRENT_USER.
+const char kScratchPath[] = "Software\\LudoboxTests\\Sandbox";
+
+// Deletes a key with everything beneath it (RegDeleteKeyA removes leaves only).
+void DeleteTree(HKEY parent, const char* name) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(parent, name, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+        char child[256];
+        DWORD size = sizeof child;
+        while (RegEnumKeyExA(key, 0, child, &size, nullptr, nullptr, nullptr, nullptr) ==
+               ERROR_SUCCESS) {
+            DeleteTree(key, child);
+            size = sizeof child;
+        }
+        RegCloseKey(key);
+    }
+    RegDeleteKeyA(parent, name);
+}
+
+HKEY CreateKey(HKEY parent, const std::string& path) {
+    HKEY key = nullptr;
+    LONG status = RegCreateKeyExA(parent, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                  KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    return status == ERROR_SUCCESS ? key : nullptr;
+}
+
+HKEY OpenKey(HKEY parent, const std::string& path) {
+    HKEY key = nullptr;
+    LONG status = RegOpenKeyExA(parent, path.c_str(), 0, KEY_ALL_ACCESS, &key);
+    return status == ERROR_SUCCESS ? key : nullptr;
+}
+
+}  // namespace
+
+RegistrySandbox::RegistrySandbox() : root_(nullptr) {
+    DeleteTree(HKEY_CURRENT_USER, kScratchPath);
+    root_ = CreateKey(HKEY_CURRENT_USER, kScratchPath);
+    if (root_ == nullptr) {
+        ADD_FAILURE() << "cannot make the scratch key";
+        return;
+    }
+    if (RegOverridePredefKey(HKEY_CURRENT_USER, root_) != ERROR_SUCCESS) {
+        ADD_FAILURE() << "cannot redirect HKEY_CURRENT_USER";
+    }
+}
+
+RegistrySandbox::~RegistrySandbox() {
+    RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+    if (root_ != nullptr)
+        RegCloseKey(root_);
+    DeleteTree(HKEY_CURRENT_USER, kScratchPath);
+}
+
+bool RegistrySandbox::KeyExists(const std::string& path) const {
+    HKEY key = OpenKey(root_, path);
+    if (key == nullptr)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+void RegistrySandbox::MakeKey(const std::string& path) const {
+    HKEY key = CreateKey(root_, path);
+    if (key == nullptr) {
+        ADD_FAILURE() << "cannot make key " << path;
+        return;
+    }
+    RegCloseKey(key);
+}
+
+void RegistrySandbox::SetDefaultValue(const std::string& path, const std::string& text) const {
+    HKEY key = CreateKey(root_, path);
+    if (key == nullptr) {
+        ADD_FAILURE() << "cannot make key " << path;
+        return;
+    }
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(text.c_str());
+    if (RegSetValueExA(key, nullptr, 0, REG_SZ, bytes, static_cast<DWORD>(text.size() + 1)) !=
+        ERROR_SUCCESS) {
+        ADD_FAILURE() << "cannot write the value of " << path;
+    }
+    RegCloseKey(key);
+}
+
+bool RegistrySandbox::DefaultValue(const std::string& path, std::string& text) const {
+    HKEY key = OpenKey(root_, path);
+    if (key == nullptr)
+        return false;
+    DWORD size = 0;
+    bool found = RegQueryValueExA(key, nullptr, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS;
+    if (found) {
+        std::vector<char> bytes(size + 1, '\0');
+        found = RegQueryValueExA(key, nullptr, nullptr, nullptr,
+                                 reinterpret_cast<BYTE*>(bytes.data()), &size) == ERROR_SUCCESS;
+        if (found)
+            text.assign(bytes.data());
+    }
+    RegCloseKey(key);
+    return found;
+}
+
+std::vector<std::string> RegistrySandbox::SubKeyNames(const std::string& path) const {
+    std::vector<std::string> names;
+    HKEY key = OpenKey(root_, path);
+    if (key == nullptr)
+        return names;
+    char name[256];
+    DWORD size = sizeof name;
+    for (DWORD index = 0; RegEnumKeyExA(key, index, name, &size, nullptr, nullptr, nullptr,
+                                        nullptr) == ERROR_SUCCESS;
+         ++index, size = sizeof name) {
+        names.push_back(name);
+    }
+    RegCloseKey(key);
+    return names;
+}

@@ -4,6 +4,8 @@
 // Paths are 8-bit Windows paths; buffers are kPathBufferSize bytes.
 #pragma once
 
+#include <cstdio>
+
 class TString;
 
 const int kPathBufferSize = 260;
@@ -22,6 +24,9 @@ bool SetReadOnly(const char* path, bool readOnly);
 bool PathExists(const char* path, bool& isFolder);
 bool PathExists(const char* path);
 long FileSize(const char* path);
+// Opens a text file for writing (text mode: line feeds are stored as CR LF),
+// replacing what it held; null on failure. Every text file is written this way.
+std::FILE* OpenTextForWrite(const char* path);
 
 // Path texts. Buffers hold kPathBufferSize bytes; false when the result does not fit.
 bool AppendBackslash(char* buffer, const char* path);

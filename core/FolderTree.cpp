@@ -1,0 +1,202 @@
+// Whole folder trees, built on the single-file operations and ListFolder:
+// making a folder with its parents, moving or deleting a tree, and measuring
+// it. Paths are built in kPathBufferSize buffers; a path that does not fit
+// makes the operation fail.
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "core/Files.h"
+#include "core/PtrGroup.h"
+#include "core/String.h"
+
+namespace {
+
+// The largest size FolderSize reports; bigger trees saturate here.
+const long long kLargestFolderSize = 2147483647LL;
+
+// Bounded formatting into a path buffer; false (and an empty buffer) when the
+// result does not fit.
+__attribute__((format(printf, 2, 3))) bool FormatPath(char* buffer, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    const int length = std::vsnprintf(buffer, kPathBufferSize, format, arguments);
+    va_end(arguments);
+    if (length >= 0 && length < kPathBufferSize)
+        return true;
+    buffer[0] = '\0';
+    return false;
+}
+
+// parent + "\" + name, whether or not the parent ends in a backslash and the
+// name in one.
+bool JoinFolder(char* buffer, const char* parent, const char* name) {
+    char parentWithBackslash[kPathBufferSize];
+    char bareName[kPathBufferSize];
+    return AppendBackslash(parentWithBackslash, parent) && StripBackslash(bareName, name) &&
+           FormatPath(buffer, "%s%s", parentWithBackslash, bareName);
+}
+
+// ListFolder searches folder + "\*.*": the folder must leave room for that.
+bool CanBeListed(const char* folder) {
+    return std::strlen(folder) + std::strlen("\\*.*") < static_cast<size_t>(kPathBufferSize);
+}
+
+struct FolderContents {
+    TPtrGroup<TString> folders;
+    TPtrGroup<TString> others;
+};
+
+bool AddName(TPtrGroup<TString>& names, const char* name) {
+    const int before = names.Count();
+    names.Add(name);
+    return names.Count() == before + 1 && names.At(before)->IsValid();
+}
+
+// Reads the whole listing before anything changes; false when a name could
+// not be kept, as the listing would then be incomplete.
+bool ReadContents(const char* folder, FolderContents& contents) {
+    char name[kPathBufferSize];
+    for (int index = 0;; ++index) {
+        const int flags = ListFolder(folder, index, name);
+        if (flags == 0)
+            return true;
+        TPtrGroup<TString>& names =
+            (flags & kEntryFolder) != 0 ? contents.folders : contents.others;
+        if (!AddName(names, name)) {
+            ListFolder(nullptr, 0, nullptr);  // ends the abandoned search
+            return false;
+        }
+    }
+}
+
+enum class TreeMode { kMove, kDelete };
+
+bool TransferTree(const char* sourceParent, const char* sourceName, const char* targetParent,
+                  const char* targetName, TreeMode mode);
+
+bool TransferSubfolders(const FolderContents& contents, const char* source, const char* target,
+                        TreeMode mode) {
+    for (int i = 0; i < contents.folders.Count(); ++i) {
+        const char* name = contents.folders.At(i)->CStr();
+        if (!TransferTree(source, name, target, name, mode))
+            return false;
+    }
+    return true;
+}
+
+bool TransferFiles(const FolderContents& contents, const char* source, const char* target,
+                   TreeMode mode) {
+    char from[kPathBufferSize];
+    char to[kPathBufferSize];
+    for (int i = 0; i < contents.others.Count(); ++i) {
+        const char* name = contents.others.At(i)->CStr();
+        if (!FormatPath(from, "%s%c%s", source, '\\', name))
+            return false;
+        if (mode == TreeMode::kDelete) {
+            if (!RemoveFile(from))
+                return false;
+        } else {
+            if (!FormatPath(to, "%s%c%s", target, '\\', name))
+                return false;
+            if (!RenameFile(from, to))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Moves (or deletes) the folder sourceParent\sourceName with everything in it
+// to targetParent\targetName, which must not exist. Stops at the first failure
+// and undoes nothing.
+bool TransferTree(const char* sourceParent, const char* sourceName, const char* targetParent,
+                  const char* targetName, TreeMode mode) {
+    char source[kPathBufferSize];
+    bool isFolder = false;
+    if (!JoinFolder(source, sourceParent, sourceName))
+        return false;
+    if (!PathExists(source, isFolder) || !isFolder || !CanBeListed(source))
+        return false;
+
+    char target[kPathBufferSize] = "";
+    if (mode == TreeMode::kMove) {
+        if (!JoinFolder(target, targetParent, targetName))
+            return false;
+        if (!MakeFolder(target))
+            return false;
+    }
+
+    FolderContents contents;
+    if (!ReadContents(source, contents))
+        return false;
+    if (!TransferSubfolders(contents, source, target, mode))
+        return false;
+    if (!TransferFiles(contents, source, target, mode))
+        return false;
+    return RemoveEmptyFolder(source);
+}
+
+long long AddSaturated(long long total, long long part) {
+    if (part < 0)
+        return total;
+    const long long sum = total + part;
+    return sum > kLargestFolderSize ? kLargestFolderSize : sum;
+}
+
+// The size of one listed entry of folder (which ends in a backslash); an entry
+// whose path does not fit counts 0, like a file whose size cannot be read.
+long long EntrySize(const char* folder, const char* name, int flags) {
+    char path[kPathBufferSize];
+    if ((flags & kEntryFolder) != 0) {
+        return FormatPath(path, "%s%s\\", folder, name) ? FolderSize(path) : 0;
+    }
+    return FormatPath(path, "%s%s", folder, name) ? FileSize(path) : 0;
+}
+
+}  // namespace
+
+bool MakePath(const char* path) {
+    if (path == nullptr || std::strlen(path) >= static_cast<size_t>(kPathBufferSize))
+        return false;
+    bool isFolder = false;
+    if (PathExists(path, isFolder) && isFolder)
+        return true;
+    const TString parent = ParentFolder(path);
+    if (!parent.IsValid())
+        return false;
+    // The top of a path (a drive, or a name without a backslash) counts as present.
+    if (parent.Length() == 0)
+        return true;
+    if (!MakePath(parent.CStr()))
+        return false;
+    return MakeFolder(path);
+}
+
+bool MakeParentFolders(const char* path) {
+    const TString parent = ParentFolder(path);
+    return parent.IsValid() && MakePath(parent.CStr());
+}
+
+bool MoveFolder(const char* sourceParent, const char* sourceName, const char* targetParent,
+                const char* targetName) {
+    return TransferTree(sourceParent, sourceName, targetParent, targetName, TreeMode::kMove);
+}
+
+bool DeleteFolder(const char* parent, const char* name) {
+    return TransferTree(parent, name, nullptr, nullptr, TreeMode::kDelete);
+}
+
+long FolderSize(const char* folder) {
+    char withBackslash[kPathBufferSize];
+    if (!AppendBackslash(withBackslash, folder))
+        return 0;
+    long long total = 0;
+    char name[kPathBufferSize];
+    for (int index = 0;; ++index) {
+        const int flags = ListFolder(withBackslash, index, name);
+        if (flags == 0)
+            break;
+        total = AddSaturated(total, EntrySize(withBackslash, name, flags));
+    }
+    return static_cast<long>(total);
+}

@@ -1,0 +1,65 @@
+// Path texts: adding and removing the closing backslash of a folder path, and
+// the parent folder of a path. Buffers hold kPathBufferSize bytes; a result
+// that does not fit leaves the buffer empty and reports false.
+#include <cstring>
+
+#include "core/Files.h"
+#include "core/String.h"
+
+namespace {
+
+bool EndsWithBackslash(const char* path, size_t length) {
+    return length > 0 && path[length - 1] == '\\';
+}
+
+// Copies count bytes of path and an optional closing backslash into buffer.
+bool CopyPath(char* buffer, const char* path, size_t count, bool addBackslash) {
+    const size_t total = count + (addBackslash ? 1 : 0);
+    if (total >= static_cast<size_t>(kPathBufferSize)) {
+        buffer[0] = '\0';
+        return false;
+    }
+    std::memcpy(buffer, path, count);
+    if (addBackslash)
+        buffer[count] = '\\';
+    buffer[total] = '\0';
+    return true;
+}
+
+}  // namespace
+
+bool AppendBackslash(char* buffer, const char* path) {
+    if (buffer == nullptr)
+        return false;
+    if (path == nullptr) {
+        buffer[0] = '\0';
+        return false;
+    }
+    const size_t length = std::strlen(path);
+    return CopyPath(buffer, path, length, !EndsWithBackslash(path, length));
+}
+
+bool StripBackslash(char* buffer, const char* path) {
+    if (buffer == nullptr)
+        return false;
+    if (path == nullptr) {
+        buffer[0] = '\0';
+        return false;
+    }
+    const size_t length = std::strlen(path);
+    return CopyPath(buffer, path, EndsWithBackslash(path, length) ? length - 1 : length, false);
+}
+
+TString ParentFolder(const char* path) {
+    TString parent;
+    if (path == nullptr)
+        return parent;
+    size_t end = std::strlen(path);
+    if (EndsWithBackslash(path, end))
+        --end;
+    while (end > 0 && path[end - 1] != '\\')
+        --end;
+    if (end > 0)
+        parent.Assign(path, static_cast<int>(end));
+    return parent;
+}

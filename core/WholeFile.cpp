@@ -1,0 +1,52 @@
+// ReadWholeFile: a small text file read whole into a heap buffer. The file is
+// read in text mode, so each CR LF reads as one line feed and the text can be
+// shorter than the length reported, which is the file's size in bytes.
+#include <climits>
+#include <cstdio>
+
+#include "core/Allocation.h"
+#include "core/Files.h"
+
+namespace {
+
+// The size in bytes of an open file, or -1 when it cannot be had or does not
+// fit the length reported with the text.
+long SizeOf(std::FILE* file) {
+    if (std::fseek(file, 0, SEEK_END) != 0)
+        return -1;
+    const long size = std::ftell(file);
+    if (size < 0 || size >= INT_MAX)
+        return -1;
+    return size;
+}
+
+char* ReadOpenFile(std::FILE* file, int& length) {
+    const long size = SizeOf(file);
+    if (size < 0)
+        return nullptr;
+    char* text = AllocateChars(static_cast<size_t>(size) + 1);
+    if (text == nullptr)
+        return nullptr;
+    if (std::fseek(file, 0, SEEK_SET) != 0) {
+        delete[] text;
+        return nullptr;
+    }
+    const size_t read = std::fread(text, 1, static_cast<size_t>(size), file);
+    text[read] = '\0';
+    length = static_cast<int>(size);
+    return text;
+}
+
+}  // namespace
+
+char* ReadWholeFile(const char* path, int& length) {
+    length = 0;
+    if (path == nullptr)
+        return nullptr;
+    std::FILE* file = std::fopen(path, "r");
+    if (file == nullptr)
+        return nullptr;
+    char* text = ReadOpenFile(file, length);
+    std::fclose(file);
+    return text;
+}

@@ -1,0 +1,45 @@
+// LB_FILE_FAULT_POINT(): marks every file operation that changes the disk.
+// It compiles to nothing unless LB_FILE_FAULTS is defined, which only a test
+// build does. With it defined, the environment variable LB_FAULT_AT = k ends
+// the process at once (exit code 99) on the k-th marked operation, before that
+// operation touches the disk, so a test can see what an interrupted run leaves.
+#pragma once
+
+#ifdef LB_FILE_FAULTS
+
+#include <windows.h>
+
+#include <cstdlib>
+
+namespace FileFaults {
+
+const UINT kExitCode = 99;
+
+// Operations still allowed before the fault; negative when no fault is asked for.
+inline long& OperationsBeforeFault() {
+    static long left = [] {
+        const char* text = std::getenv("LB_FAULT_AT");
+        long at = text != nullptr ? std::strtol(text, nullptr, 10) : 0;
+        return at > 0 ? at - 1 : -1L;
+    }();
+    return left;
+}
+
+inline void CountOperation() {
+    long& left = OperationsBeforeFault();
+    if (left < 0)
+        return;
+    if (left == 0)
+        TerminateProcess(GetCurrentProcess(), kExitCode);
+    --left;
+}
+
+}  // namespace FileFaults
+
+#define LB_FILE_FAULT_POINT() ::FileFaults::CountOperation()
+
+#else
+
+#define LB_FILE_FAULT_POINT() ((void)0)
+
+#endif

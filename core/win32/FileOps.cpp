@@ -1,0 +1,89 @@
+// The single-file operations: thin layers over the C run-time's file functions
+// and three Win32 calls, keeping the platform's rules. Every operation that
+// changes the disk passes the fault point first.
+#include <windows.h>
+
+#include <direct.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "core/Files.h"
+#include "core/win32/FileFaults.h"
+
+bool RemoveFile(const char* path) {
+    if (path == nullptr)
+        return false;
+    LB_FILE_FAULT_POINT();
+    return std::remove(path) == 0;
+}
+
+bool RenameFile(const char* from, const char* to) {
+    if (from == nullptr || to == nullptr)
+        return false;
+    LB_FILE_FAULT_POINT();
+    return std::rename(from, to) == 0;
+}
+
+bool MakeFolder(const char* path) {
+    if (path == nullptr)
+        return false;
+    LB_FILE_FAULT_POINT();
+    return _mkdir(path) == 0;
+}
+
+bool RemoveEmptyFolder(const char* path) {
+    if (path == nullptr)
+        return false;
+    LB_FILE_FAULT_POINT();
+    return RemoveDirectoryA(path) != FALSE;
+}
+
+bool SetReadOnly(const char* path, bool readOnly) {
+    if (path == nullptr)
+        return false;
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return false;
+    if (readOnly) {
+        attributes |= FILE_ATTRIBUTE_READONLY;
+    } else {
+        attributes &= ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+    }
+    LB_FILE_FAULT_POINT();
+    return SetFileAttributesA(path, attributes) != FALSE;
+}
+
+bool PathExists(const char* path, bool& isFolder) {
+    isFolder = false;
+    // The C run-time does not find a path that ends in a backslash.
+    char stripped[kPathBufferSize];
+    if (!StripBackslash(stripped, path))
+        return false;
+    struct _stat status;
+    if (_stat(stripped, &status) != 0)
+        return false;
+    isFolder = (status.st_mode & _S_IFDIR) != 0;
+    return true;
+}
+
+bool PathExists(const char* path) {
+    bool isFolder;
+    return PathExists(path, isFolder);
+}
+
+long FileSize(const char* path) {
+    if (path == nullptr)
+        return 0;
+    struct _stat status;
+    if (_stat(path, &status) != 0)
+        return 0;
+    return status.st_size;
+}
+
+std::FILE* OpenTextForWrite(const char* path) {
+    if (path == nullptr)
+        return nullptr;
+    LB_FILE_FAULT_POINT();
+    return std::fopen(path, "w");
+}

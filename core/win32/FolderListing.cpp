@@ -1,0 +1,101 @@
+// ListFolder: the indexed folder listing over the C run-time's find functions.
+// One search stays open between calls (the module-wide listing state), so a
+// caller asking for index 0, 1, 2, ... pays one step per call; an index at or
+// below the current position, or another folder, restarts the search.
+#include <io.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "core/Files.h"
+
+namespace {
+
+struct ListingState {
+    char pattern[kPathBufferSize];  // folder + "\*.*" of the open search; empty when none
+    int position;                   // index of the current entry, "." and ".." not counted
+    _finddata_t entry;              // the current entry
+    intptr_t handle;                // the open search; meaningful only while pattern is set
+};
+
+ListingState g_listing = {};
+
+bool SearchIsOpen() {
+    return g_listing.pattern[0] != '\0';
+}
+
+void EndListing() {
+    if (SearchIsOpen())
+        _findclose(g_listing.handle);
+    g_listing.pattern[0] = '\0';
+    g_listing.position = 0;
+    g_listing.handle = 0;
+}
+
+bool IsDotEntry(const char* name) {
+    return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+}
+
+// Moves to the next entry other than "." and ".."; false when they run out.
+bool StepToNamedEntry() {
+    do {
+        if (_findnext(g_listing.handle, &g_listing.entry) != 0)
+            return false;
+    } while (IsDotEntry(g_listing.entry.name));
+    return true;
+}
+
+// Opens a new search and moves to its first entry (position 0).
+bool StartListing(const char* pattern) {
+    EndListing();
+    intptr_t handle = _findfirst(pattern, &g_listing.entry);
+    if (handle == -1)
+        return false;
+    std::snprintf(g_listing.pattern, sizeof g_listing.pattern, "%s", pattern);
+    g_listing.handle = handle;
+    g_listing.position = 0;
+    return !IsDotEntry(g_listing.entry.name) || StepToNamedEntry();
+}
+
+bool CanContinue(const char* pattern, int index) {
+    return SearchIsOpen() && std::strcmp(pattern, g_listing.pattern) == 0 &&
+           g_listing.position < index;
+}
+
+int EntryFlags(const _finddata_t& entry) {
+    int flags = kEntryExists;
+    if ((entry.attrib & _A_HIDDEN) != 0)
+        flags |= kEntryHidden;
+    if ((entry.attrib & _A_SUBDIR) != 0)
+        flags |= kEntryFolder;
+    return flags;
+}
+
+}  // namespace
+
+int ListFolder(const char* folder, int index, char* name) {
+    char pattern[kPathBufferSize];
+    if (folder == nullptr || name == nullptr) {
+        EndListing();
+        return 0;
+    }
+    const int length = std::snprintf(pattern, sizeof pattern, "%s\\*.*", folder);
+    if (length < 0 || length >= static_cast<int>(sizeof pattern)) {
+        EndListing();
+        return 0;
+    }
+    if (!CanContinue(pattern, index) && !StartListing(pattern)) {
+        EndListing();
+        return 0;
+    }
+    while (g_listing.position < index) {
+        if (!StepToNamedEntry()) {
+            EndListing();
+            return 0;
+        }
+        ++g_listing.position;
+    }
+    std::snprintf(name, kPathBufferSize, "%s", g_listing.entry.name);
+    return EntryFlags(g_listing.entry);
+}

@@ -1,0 +1,430 @@
+// The file-system layer on a real folder tree made fresh for each test.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/Files.h"
+#include "core/String.h"
+#include "tests/wine/support/TempFolder.h"
+
+namespace {
+
+class FilesTest : public testing::Test {
+protected:
+    std::string P(const std::string& relative) const { return temp.PathOf(relative); }
+
+    // Every entry of the folder as ListFolder yields it, index 0, 1, 2, ...
+    static std::vector<std::pair<std::string, int>> ListAll(const std::string& folder) {
+        std::vector<std::pair<std::string, int>> entries;
+        char name[kPathBufferSize];
+        for (int index = 0;; ++index) {
+            const int flags = ListFolder(folder.c_str(), index, name);
+            if (flags == 0)
+                break;
+            entries.emplace_back(name, flags);
+        }
+        return entries;
+    }
+
+    TempFolder temp;
+};
+
+// A path of exactly `length` characters inside the temporary folder.
+std::string PathOfLength(const TempFolder& temp, size_t length) {
+    std::string path = temp.Path();
+    while (path.size() < length)
+        path += (path.size() % 50 == 49) ? '\\' : 'n';
+    return path;
+}
+
+// ---- single files and folders ----
+
+TEST_F(FilesTest, SingleOperationsKeepThePlatformRules) {
+    temp.WriteBytes("a.txt", "aaa");
+    temp.WriteBytes("b.txt", "bbb");
+    temp.WriteBytes("full\\inner.txt", "x");
+    EXPECT_FALSE(RenameFile(P("a.txt").c_str(), P("b.txt").c_str()));
+    EXPECT_TRUE(RenameFile(P("a.txt").c_str(), P("c.txt").c_str()));
+    EXPECT_EQ("aaa", temp.ReadBytes("c.txt"));
+    EXPECT_FALSE(MakeFolder(P("full").c_str()));
+    EXPECT_FALSE(MakeFolder(P("missing\\child").c_str()));
+    EXPECT_TRUE(MakeFolder(P("empty").c_str()));
+    EXPECT_FALSE(RemoveEmptyFolder(P("full").c_str()));
+    EXPECT_TRUE(RemoveEmptyFolder(P("empty").c_str()));
+    EXPECT_FALSE(RemoveFile(P("full").c_str()));
+    EXPECT_TRUE(RemoveFile(P("c.txt").c_str()));
+    EXPECT_FALSE(temp.Exists("c.txt"));
+    EXPECT_FALSE(temp.Exists("empty"));
+}
+
+TEST_F(FilesTest, ReadOnlyFileCannotBeRemovedUntilCleared) {
+    temp.WriteBytes("locked.txt", "x");
+    temp.SetHidden("locked.txt", true);
+    ASSERT_TRUE(SetReadOnly(P("locked.txt").c_str(), true));
+    const DWORD attributes = GetFileAttributesA(P("locked.txt").c_str());
+    EXPECT_NE(0u, attributes & FILE_ATTRIBUTE_READONLY);
+    EXPECT_NE(0u, attributes & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_FALSE(RemoveFile(P("locked.txt").c_str()));
+    ASSERT_TRUE(SetReadOnly(P("locked.txt").c_str(), false));
+    EXPECT_NE(0u, GetFileAttributesA(P("locked.txt").c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_TRUE(RemoveFile(P("locked.txt").c_str()));
+    EXPECT_FALSE(SetReadOnly(P("locked.txt").c_str(), true));
+}
+
+TEST_F(FilesTest, PathExistsIgnoresOneTrailingBackslash) {
+    temp.WriteBytes("dir\\file.txt", "12345");
+    struct Case {
+        const char* relative;
+        bool exists;
+        bool isFolder;
+    } cases[] = {
+        {"dir", true, true},       {"dir\\", true, true},       {"dir\\file.txt", true, false},
+        {"missing", false, false}, {"missing\\", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.relative);
+        bool isFolder = !c.isFolder;
+        EXPECT_EQ(c.exists, PathExists(P(c.relative).c_str(), isFolder));
+        EXPECT_EQ(c.isFolder, isFolder);
+        EXPECT_EQ(c.exists, PathExists(P(c.relative).c_str()));
+    }
+    EXPECT_EQ(5, FileSize(P("dir\\file.txt").c_str()));
+    EXPECT_EQ(0, FileSize(P("missing").c_str()));
+}
+
+TEST_F(FilesTest, OpenTextForWriteStoresLineFeedsAsCrLf) {
+    std::FILE* file = OpenTextForWrite(P("out.txt").c_str());
+    ASSERT_NE(nullptr, file);
+    std::fputs("a\nb\n", file);
+    std::fclose(file);
+    EXPECT_EQ("a\r\nb\r\n", temp.ReadBytes("out.txt"));
+    EXPECT_EQ(nullptr, OpenTextForWrite(P("missing\\out.txt").c_str()));
+}
+
+// ---- path texts ----
+
+TEST(PathTextTest, ParentFolder) {
+    const struct {
+        const char* path;
+        const char* parent;
+    } cases[] = {
+        {"C:\\a\\b.txt", "C:\\a\\"},
+        {"C:\\a\\b\\", "C:\\a\\"},
+        {"C:\\a\\b", "C:\\a\\"},
+        {"C:\\", ""},
+        {"b.txt", ""},
+        {"", ""},
+        {"\\", ""},
+        {"a\\\\", "a\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(ParentFolder(c.path), c.parent);
+    }
+    EXPECT_EQ(ParentFolder(nullptr), "");
+}
+
+TEST(PathTextTest, AppendAndStripBackslash) {
+    const struct {
+        const char* path;
+        const char* appended;
+        const char* stripped;
+    } cases[] = {
+        {"C:\\a", "C:\\a\\", "C:\\a"},
+        {"C:\\a\\", "C:\\a\\", "C:\\a"},
+        {"", "\\", ""},
+        {"a\\\\", "a\\\\", "a\\"},
+    };
+    char buffer[kPathBufferSize];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_TRUE(AppendBackslash(buffer, c.path));
+        EXPECT_STREQ(c.appended, buffer);
+        EXPECT_TRUE(StripBackslash(buffer, c.path));
+        EXPECT_STREQ(c.stripped, buffer);
+    }
+}
+
+// The buffer is followed by guard bytes that must stay untouched.
+TEST(PathTextTest, ResultsThatDoNotFitFailWithoutOverflow) {
+    const std::string fits(kPathBufferSize - 2, 'p');     // 258 + backslash = 259
+    const std::string tooLong(kPathBufferSize - 1, 'p');  // 259 + backslash = 260
+    const std::string huge(kPathBufferSize + 40, 'p');
+    char guarded[kPathBufferSize + 16];
+    std::memset(guarded, '#', sizeof guarded);
+
+    EXPECT_TRUE(AppendBackslash(guarded, fits.c_str()));
+    EXPECT_EQ(fits + "\\", guarded);
+    EXPECT_FALSE(AppendBackslash(guarded, tooLong.c_str()));
+    EXPECT_STREQ("", guarded);
+    EXPECT_TRUE(StripBackslash(guarded, (tooLong + "\\").c_str()));
+    EXPECT_EQ(tooLong, guarded);
+    EXPECT_FALSE(StripBackslash(guarded, huge.c_str()));
+    EXPECT_STREQ("", guarded);
+    for (int i = kPathBufferSize; i < kPathBufferSize + 16; ++i)
+        EXPECT_EQ('#', guarded[i]);
+}
+
+// ---- MakePath ----
+
+TEST_F(FilesTest, MakePathMakesEveryMissingParent) {
+    temp.MakeSubfolder("a");
+    EXPECT_TRUE(MakePath(P("a\\b\\c\\").c_str()));
+    EXPECT_TRUE(temp.IsFolder("a\\b"));
+    EXPECT_TRUE(temp.IsFolder("a\\b\\c"));
+    EXPECT_TRUE(MakePath(P("a\\b\\c").c_str()));
+}
+
+TEST_F(FilesTest, MakePathFailsAtAFileInTheWay) {
+    temp.WriteBytes("a\\b", "file");
+    EXPECT_FALSE(MakePath(P("a\\b\\c\\").c_str()));
+    EXPECT_FALSE(temp.IsFolder("a\\b"));
+    EXPECT_EQ("file", temp.ReadBytes("a\\b"));
+    EXPECT_FALSE(MakePath(P("a\\b").c_str()));
+}
+
+TEST_F(FilesTest, MakePathOfABareNameMakesNothing) {
+    const char bareName[] = "lb-bare-name-never-made";
+    EXPECT_TRUE(MakePath(bareName));
+    EXPECT_FALSE(PathExists(bareName));
+}
+
+TEST_F(FilesTest, MakeParentFoldersMakesTheFolderOfAFile) {
+    EXPECT_TRUE(MakeParentFolders(P("x\\y\\file.txt").c_str()));
+    EXPECT_TRUE(temp.IsFolder("x\\y"));
+    EXPECT_FALSE(temp.Exists("x\\y\\file.txt"));
+}
+
+// ---- ListFolder ----
+
+TEST_F(FilesTest, ListFolderReportsHiddenFilesAndFolders) {
+    temp.WriteBytes("list\\a", "");
+    temp.SetHidden("list\\a", true);
+    temp.MakeSubfolder("list\\b");
+    temp.WriteBytes("list\\c", "");
+    temp.MakeSubfolder("list\\d");
+    temp.SetHidden("list\\d", true);
+    const std::map<std::string, int> expected = {{"a", 3}, {"b", 5}, {"c", 1}, {"d", 7}};
+    for (const std::string& folder : {P("list"), P("list\\")}) {
+        SCOPED_TRACE(folder);
+        std::map<std::string, int> listed;
+        for (const auto& entry : ListAll(folder))
+            listed[entry.first] = entry.second;
+        EXPECT_EQ(expected, listed);
+    }
+}
+
+TEST_F(FilesTest, ListFolderRestartsForALowerIndex) {
+    for (const char* name : {"list\\a", "list\\b", "list\\c"})
+        temp.WriteBytes(name, "");
+    const auto entries = ListAll(P("list"));
+    ASSERT_EQ(3u, entries.size());
+    char name[kPathBufferSize];
+    EXPECT_EQ(1, ListFolder(P("list").c_str(), 2, name));
+    EXPECT_EQ(entries[2].first, name);
+    EXPECT_EQ(1, ListFolder(P("list").c_str(), 1, name));
+    EXPECT_EQ(entries[1].first, name);
+    EXPECT_EQ(1, ListFolder(P("list").c_str(), 1, name));
+    EXPECT_EQ(entries[1].first, name);
+    EXPECT_EQ(1, ListFolder(P("list").c_str(), -1, name));
+    EXPECT_EQ(entries[0].first, name);
+    EXPECT_EQ(0, ListFolder(P("list").c_str(), 3, name));
+}
+
+TEST_F(FilesTest, ListFolderInterleavedWithAnotherFolder) {
+    for (const char* name : {"A\\one", "A\\two", "A\\three", "B\\only"})
+        temp.WriteBytes(name, "");
+    const auto outer = ListAll(P("A"));
+    ASSERT_EQ(3u, outer.size());
+    char name[kPathBufferSize];
+    EXPECT_EQ(1, ListFolder(P("A").c_str(), 0, name));
+    EXPECT_EQ(outer[0].first, name);
+    EXPECT_EQ(1, ListFolder(P("B").c_str(), 0, name));
+    EXPECT_STREQ("only", name);
+    EXPECT_EQ(1, ListFolder(P("A").c_str(), 1, name));
+    EXPECT_EQ(outer[1].first, name);
+    EXPECT_EQ(0, ListFolder(P("B").c_str(), 1, name));
+    EXPECT_EQ(1, ListFolder(P("A").c_str(), 2, name));
+    EXPECT_EQ(outer[2].first, name);
+}
+
+TEST_F(FilesTest, ListFolderOfNothingListsNothing) {
+    temp.MakeSubfolder("empty");
+    temp.WriteBytes("file.txt", "x");
+    char name[kPathBufferSize] = "unchanged";
+    EXPECT_EQ(0, ListFolder(P("empty").c_str(), 0, name));
+    EXPECT_EQ(0, ListFolder(P("missing").c_str(), 0, name));
+    EXPECT_EQ(0, ListFolder(P("file.txt").c_str(), 0, name));
+    EXPECT_EQ(0, ListFolder(nullptr, 0, name));
+    EXPECT_EQ(0, ListFolder(P("").c_str(), 0, nullptr));
+    EXPECT_STREQ("unchanged", name);
+}
+
+// ---- MoveFolder and DeleteFolder ----
+
+TEST_F(FilesTest, MoveFolderOntoAnExistingTargetMovesNothing) {
+    temp.WriteBytes("src\\file.txt", "data");
+    temp.WriteBytes("src\\sub\\inner.txt", "inner");
+    temp.MakeSubfolder("dst");
+    EXPECT_FALSE(MoveFolder(temp.Path().c_str(), "src", temp.Path().c_str(), "dst"));
+    EXPECT_EQ("data", temp.ReadBytes("src\\file.txt"));
+    EXPECT_EQ("inner", temp.ReadBytes("src\\sub\\inner.txt"));
+    EXPECT_FALSE(temp.Exists("dst\\file.txt"));
+    EXPECT_FALSE(temp.Exists("dst\\sub"));
+}
+
+TEST_F(FilesTest, MoveFolderMovesATwoLevelTree) {
+    temp.WriteBytes("src\\top.txt", "top");
+    temp.WriteBytes("src\\hidden.txt", "hidden");
+    temp.SetHidden("src\\hidden.txt", true);
+    temp.WriteBytes("src\\sub\\middle.txt", "middle");
+    temp.WriteBytes("src\\sub\\deeper\\bottom.txt", "bottom");
+    temp.MakeSubfolder("src\\sub\\emptyfolder");
+    temp.MakeSubfolder("to");
+    // Parents with and without their backslash, names with a trailing one.
+    const std::string sourceParent = P("");
+    const std::string targetParent = P("to");
+    EXPECT_TRUE(MoveFolder(sourceParent.c_str(), "src\\", targetParent.c_str(), "dst\\"));
+    EXPECT_FALSE(temp.Exists("src"));
+    EXPECT_EQ("top", temp.ReadBytes("to\\dst\\top.txt"));
+    EXPECT_EQ("hidden", temp.ReadBytes("to\\dst\\hidden.txt"));
+    EXPECT_EQ("middle", temp.ReadBytes("to\\dst\\sub\\middle.txt"));
+    EXPECT_EQ("bottom", temp.ReadBytes("to\\dst\\sub\\deeper\\bottom.txt"));
+    EXPECT_TRUE(temp.IsFolder("to\\dst\\sub\\emptyfolder"));
+}
+
+TEST_F(FilesTest, MoveFolderFailsWithoutSourceOrTargetParent) {
+    temp.WriteBytes("src\\file.txt", "data");
+    temp.WriteBytes("plain.txt", "file");
+    EXPECT_FALSE(MoveFolder(temp.Path().c_str(), "missing", temp.Path().c_str(), "dst"));
+    EXPECT_FALSE(MoveFolder(temp.Path().c_str(), "src", P("nowhere").c_str(), "dst"));
+    EXPECT_EQ("data", temp.ReadBytes("src\\file.txt"));
+    EXPECT_FALSE(MoveFolder(temp.Path().c_str(), "plain.txt", temp.Path().c_str(), "dst"));
+    EXPECT_FALSE(temp.Exists("dst"));
+    EXPECT_EQ("file", temp.ReadBytes("plain.txt"));
+}
+
+TEST_F(FilesTest, DeleteFolderStopsAtAReadOnlyFile) {
+    temp.WriteBytes("x\\y\\a.txt", "a");
+    temp.WriteBytes("x\\y\\locked.txt", "locked");
+    temp.SetReadOnly("x\\y\\locked.txt", true);
+    temp.WriteBytes("x\\y\\sub\\b.txt", "b");
+    EXPECT_FALSE(DeleteFolder(P("x").c_str(), "y"));
+    EXPECT_TRUE(temp.IsFolder("x\\y"));
+    EXPECT_EQ("locked", temp.ReadBytes("x\\y\\locked.txt"));
+}
+
+TEST_F(FilesTest, DeleteFolderTakesANameWithATrailingBackslash) {
+    temp.WriteBytes("x\\y\\a.txt", "a");
+    temp.WriteBytes("x\\y\\hidden.txt", "h");
+    temp.SetHidden("x\\y\\hidden.txt", true);
+    temp.WriteBytes("x\\y\\sub\\b.txt", "b");
+    temp.WriteBytes("x\\keep.txt", "keep");
+    EXPECT_TRUE(DeleteFolder(P("x").c_str(), "y\\"));
+    EXPECT_FALSE(temp.Exists("x\\y"));
+    EXPECT_EQ("keep", temp.ReadBytes("x\\keep.txt"));
+}
+
+TEST_F(FilesTest, DeleteFolderOfAFileOrNothingFails) {
+    temp.WriteBytes("x\\file.txt", "f");
+    EXPECT_FALSE(DeleteFolder(P("x").c_str(), "file.txt"));
+    EXPECT_FALSE(DeleteFolder(P("x").c_str(), "missing"));
+    EXPECT_EQ("f", temp.ReadBytes("x\\file.txt"));
+}
+
+// ---- ReadWholeFile ----
+
+TEST_F(FilesTest, ReadWholeFileReadsCrLfAsLineFeeds) {
+    temp.WriteBytes("lines.txt", "a\r\nb\r\nc\r\n");
+    int length = -1;
+    char* text = ReadWholeFile(P("lines.txt").c_str(), length);
+    ASSERT_NE(nullptr, text);
+    EXPECT_STREQ("a\nb\nc\n", text);
+    EXPECT_EQ(9, length);
+    delete[] text;
+}
+
+TEST_F(FilesTest, ReadWholeFileOfAnEmptyOrMissingFile) {
+    temp.WriteBytes("empty.txt", "");
+    int length = -1;
+    char* text = ReadWholeFile(P("empty.txt").c_str(), length);
+    ASSERT_NE(nullptr, text);
+    EXPECT_STREQ("", text);
+    EXPECT_EQ(0, length);
+    delete[] text;
+    length = -1;
+    EXPECT_EQ(nullptr, ReadWholeFile(P("missing.txt").c_str(), length));
+    EXPECT_EQ(0, length);
+}
+
+// ---- FolderSize ----
+
+TEST_F(FilesTest, FolderSizeAddsEveryFileOfTheTree) {
+    temp.MakeSubfolder("empty");
+    EXPECT_EQ(0, FolderSize(P("empty").c_str()));
+    temp.WriteBytes("tree\\ten.txt", "0123456789");
+    temp.WriteBytes("tree\\sub\\five.txt", "01234");
+    EXPECT_EQ(15, FolderSize(P("tree").c_str()));
+    EXPECT_EQ(15, FolderSize(P("tree\\").c_str()));
+    temp.WriteBytes("tree\\sub\\deeper\\hidden.txt", "012");
+    temp.SetHidden("tree\\sub\\deeper\\hidden.txt", true);
+    temp.WriteBytes("tree\\last.txt", "01");
+    EXPECT_EQ(20, FolderSize(P("tree").c_str()));
+    EXPECT_EQ(0, FolderSize(P("missing").c_str()));
+}
+
+// Sparse files: the sizes are real, the disk space is not used.
+bool MakeSparseFile(const std::string& path, LONGLONG size) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER end;
+    end.QuadPart = size;
+    const bool sized = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    CloseHandle(file);
+    return sized;
+}
+
+TEST_F(FilesTest, FolderSizeSaturatesBeyondTheLargestCount) {
+    const LONGLONG part = 1500000000;  // two of them pass 2^31 - 1
+    temp.MakeSubfolder("big\\sub");
+    ASSERT_TRUE(MakeSparseFile(P("big\\one.bin"), part));
+    EXPECT_EQ(1500000000, FolderSize(P("big").c_str()));
+    ASSERT_TRUE(MakeSparseFile(P("big\\sub\\two.bin"), part));
+    temp.WriteBytes("big\\small.txt", "0123");
+    EXPECT_EQ(2147483647, FolderSize(P("big").c_str()));
+}
+
+// ---- paths that do not fit ----
+
+TEST_F(FilesTest, PathsThatDoNotFitFailCleanly) {
+    temp.WriteBytes("src\\file.txt", "data");
+    const std::string tooLong = PathOfLength(temp, kPathBufferSize + 20);
+    const std::string longName(kPathBufferSize, 'n');
+    char name[kPathBufferSize] = "unchanged";
+
+    EXPECT_FALSE(MakePath(tooLong.c_str()));
+    EXPECT_FALSE(MakeParentFolders((tooLong + "\\file.txt").c_str()));
+    EXPECT_FALSE(PathExists(tooLong.c_str()));
+    EXPECT_EQ(0, ListFolder(tooLong.c_str(), 0, name));
+    EXPECT_STREQ("unchanged", name);
+    EXPECT_EQ(0, FolderSize(tooLong.c_str()));
+    EXPECT_FALSE(DeleteFolder(tooLong.c_str(), "src"));
+    EXPECT_FALSE(MoveFolder(temp.Path().c_str(), "src", temp.Path().c_str(), longName.c_str()));
+    EXPECT_FALSE(MoveFolder(temp.Path().c_str(), "src", tooLong.c_str(), "dst"));
+    EXPECT_EQ("data", temp.ReadBytes("src\\file.txt"));
+    // The pattern folder + "\*.*" must fit too.
+    const std::string nearlyFull = PathOfLength(temp, kPathBufferSize - 3);
+    EXPECT_EQ(0, ListFolder(nearlyFull.c_str(), 0, name));
+    EXPECT_FALSE(DeleteFolder(nearlyFull.c_str(), ""));
+    EXPECT_FALSE(temp.Exists(tooLong.substr(temp.Path().size(), 49)));
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// The tag-text escaping: no "<", ">", '"' or "'" survives, every "&" starts
+// one of the five entities, the result equals a one-pass model, unescaping
+// gives the value back, and an element line wraps the escaped value.
+#include <cstdlib>
+
+#include "core/String.h"
+#include "core/TagText.h"
+#include "fuzz/FuzzSupport.h"
+
+namespace {
+
+const char* const kEntities[] = {"&amp;", "&gt;", "&lt;", "&quot;", "&apos;"};
+
+std::string ModelEscape(const std::string& value) {
+    std::string escaped;
+    for (char c : value) {
+        switch (c) {
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            case '\'':
+                escaped += "&apos;";
+                break;
+            default:
+                escaped += c;
+        }
+    }
+    return escaped;
+}
+
+bool EveryAmpersandStartsAnEntity(const std::string& text) {
+    for (std::size_t at = text.find('&'); at != std::string::npos; at = text.find('&', at + 1)) {
+        bool known = false;
+        for (const char* entity : kEntities)
+            known = known || text.compare(at, std::string(entity).size(), entity) == 0;
+        if (!known)
+            return false;
+    }
+    return true;
+}
+
+std::string ElementLine(const TString& value) {
+    char* buffer = nullptr;
+    size_t length = 0;
+    std::FILE* stream = open_memstream(&buffer, &length);
+    FUZZ_REQUIRE(stream != nullptr);
+    WriteElementLine(stream, "Value", value);
+    std::fclose(stream);
+    std::string line(buffer, length);
+    std::free(buffer);
+    return line;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string input = TextBeforeNul(data, size);
+    TString value(input.c_str());
+    TString escaped = EscapeTagValue(value);
+    FUZZ_REQUIRE(escaped.IsValid());
+    std::string text(escaped.CStr());
+    FUZZ_REQUIRE(text.find_first_of("<>\"'") == std::string::npos);
+    FUZZ_REQUIRE(EveryAmpersandStartsAnEntity(text));
+    FUZZ_REQUIRE(text == ModelEscape(input));
+    FUZZ_REQUIRE(std::string(UnescapeTagValue(escaped).CStr()) == input);
+    FUZZ_REQUIRE(ElementLine(value) == "<value>" + text + "</value>\n");
+    return 0;
+}

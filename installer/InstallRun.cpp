@@ -1,0 +1,83 @@
+#include "installer/InstallRun.h"
+
+#include <cstring>
+#include <new>
+
+#include "core/Allocation.h"
+#include "installer/InstallRecords.h"
+#include "installer/SetupVariables.h"
+#include "installer/win32/StatusWindow.h"
+#include "updater/MovieActionCount.h"
+
+TStatusWindow* currentStatusWindow = nullptr;
+
+namespace {
+
+const char kFolderVariable[] = "MAINDIR";
+const char kVersionVariable[] = "LBVERSION";
+
+// The install folder, ending in a backslash. False when the setup program
+// gave none (an empty folder would put the library at the root of the
+// current drive) or when the closing backslash does not fit the buffer.
+bool ReadInstallFolder(const SetupParams* block, char* folder) {
+    LookupVariable(block, kFolderVariable, folder);
+    std::size_t length = std::strlen(folder);
+    if (length == 0) {
+        return false;
+    }
+    if (folder[length - 1] == '\\') {
+        return true;
+    }
+    if (length + 2 > static_cast<std::size_t>(kVariableBufferSize)) {
+        return false;
+    }
+    folder[length] = '\\';
+    folder[length + 1] = '\0';
+    return true;
+}
+
+TStatusWindow* ShowStatusWindow(HWND__* setupWindow, int steps) {
+    if (AllocationRefused()) {
+        return nullptr;
+    }
+    return new (std::nothrow) TStatusWindow(setupWindow, steps);
+}
+
+void RunUpdateBehindStatusWindow(HWND__* setupWindow, UpdateLudoboxFunction update) {
+    int steps = CountTitles();
+    TStatusWindow* window = ShowStatusWindow(setupWindow, steps);
+    currentStatusWindow = window;
+    if (update != nullptr) {
+        update(ReportProgress);
+    }
+    currentStatusWindow = nullptr;
+    delete window;
+}
+
+}  // namespace
+
+int CountTitles() {
+    TCountMovieAction counter;
+    counter.Walk(nullptr, nullptr);
+    return counter.count;
+}
+
+void LB_STDCALL ReportProgress(const char* text) {
+    if (currentStatusWindow != nullptr) {
+        currentStatusWindow->Report(text);
+    }
+}
+
+void RunInstall(const SetupParams* block, UpdateLudoboxFunction update) {
+    if (block == nullptr || block->runFlag == 0) {
+        return;
+    }
+    char folder[kVariableBufferSize];
+    if (!ReadInstallFolder(block, folder)) {
+        return;
+    }
+    char version[kVariableBufferSize];
+    LookupVariable(block, kVersionVariable, version);
+    RecordInstall(folder, version);
+    RunUpdateBehindStatusWindow(block->setupWindow, update);
+}

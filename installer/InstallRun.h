@@ -1,0 +1,28 @@
+// The install run behind the export DoInstall: the install records, the title
+// count, the progress window over the setup program's window and the content
+// update behind it.
+#pragma once
+
+#include "core/StdCall.h"
+#include "installer/Exports.h"
+#include "installer/SetupParams.h"
+
+class TStatusWindow;
+
+// The progress window of the running install; null at all other times.
+extern TStatusWindow* currentStatusWindow;
+
+// The number of titles in the content registry; a title filed under two
+// categories counts twice.
+int CountTitles();
+
+// The progress callback handed to the content update: the text goes to
+// currentStatusWindow when there is one.
+void LB_STDCALL ReportProgress(const char* text);
+
+// DoInstall's work. Nothing at all happens for a null block, a run flag of 0,
+// or an install folder ("MAINDIR") that is empty or does not fit its buffer
+// with its closing backslash. Otherwise the folder and the version
+// ("LBVERSION") are recorded, and `update` runs with ReportProgress behind a
+// progress window of CountTitles() steps over the block's setup window.
+void RunInstall(const SetupParams* block, UpdateLudoboxFunction update);

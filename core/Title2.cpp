@@ -1,0 +1,95 @@
+#include "core/Title2.h"
+
+#include "core/Files.h"
+#include "core/TagText.h"
+#include "core/Vocabulary.h"
+
+TTitle2::TTitle2(const TString& folder) : level(0), file(nullptr), folder(folder) {}
+
+TTitle2::~TTitle2() {
+    if (file != nullptr)
+        std::fclose(file);
+}
+
+bool TTitle2::Open() {
+    if (file != nullptr) {
+        std::fclose(file);
+        file = nullptr;
+    }
+    if (!folder.IsValid())
+        return false;
+    mediaFolder = folder + Word(Vocab::zylmedia) + '\\';
+    if (!mediaFolder.IsValid() || !MakePath(mediaFolder.CStr()))
+        return false;
+    TString metadataPath = folder + Word(Vocab::metadata_txt);
+    if (!metadataPath.IsValid())
+        return false;
+    file = OpenTextForWrite(metadataPath.CStr());
+    return file != nullptr;
+}
+
+void TTitle2::OpenTag(const TString& name) {
+    WriteIndent();
+    ++level;
+    currentTag = TagName(name);
+    WriteGroupOpening(file, currentTag);
+}
+
+void TTitle2::CloseTag() {
+    --level;
+    WriteIndent();
+    WriteGroupClosing(file, currentTag);
+    currentTag.Clear();
+}
+
+void TTitle2::WriteElement(const TString& name, const TString& value) {
+    WriteIndent();
+    WriteElementLine(file, name, value);
+}
+
+void TTitle2::WriteIndent() {
+    WriteTagIndent(file, level);
+}
+
+TString TTitle2::GetFolder() const {
+    return folder;
+}
+
+TString TTitle2::GetMediaFolder() const {
+    return mediaFolder;
+}
+
+TString TTitle2::GetIconPath() {
+    TString iconPath = mediaFolder + Word(Vocab::ludobox_picon_bmp);
+    MakeParentFolders(iconPath.CStr());
+    return iconPath;
+}
+
+TDataScope::TDataScope(TTitle2& title, const TString& name) : title(title) {
+    title.OpenTag(name);
+}
+
+TDataScope::~TDataScope() {
+    title.CloseTag();
+}
+
+TUrlWriter::TUrlWriter(TTitle2& title, const TString& mainUrl)
+    : title(title), mainUrl(mainUrl), urlMap(nullptr) {}
+
+TUrlWriter::~TUrlWriter() {}
+
+void TUrlWriter::AddUrl(const TString& url) {
+    if (!url.IsValid() || url == mainUrl)
+        return;
+    urlMap.Set(url.CStr(), nullptr);
+}
+
+void TUrlWriter::Write() {
+    TDataScope scope(title, Word(Vocab::urls));
+    title.WriteElement(Word(Vocab::url2), mainUrl);
+    urlMap.First();
+    TString url;
+    void* unused = nullptr;
+    while (urlMap.Next(url, unused))
+        title.WriteElement(Word(Vocab::url2), url);
+}

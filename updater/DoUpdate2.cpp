@@ -1,0 +1,138 @@
+#include "updater/DoUpdate2.h"
+
+#include <cstdio>
+#include <new>
+
+#include "core/Allocation.h"
+#include "core/Files.h"
+#include "core/Map.h"
+#include "core/Names.h"
+#include "core/PathCheck.h"
+#include "updater/MovieActionReaders.h"
+
+namespace {
+
+// True when `relative` names something inside the title's old folder, and
+// with it (`movieDir` + `relative`) inside the earlier version's media folder.
+bool StaysInMediaTree(const TString& movieDir, const TString& relative) {
+    if (!IsContainedRelativePath(relative))
+        return false;
+    return movieDir.Length() == 0 || IsContainedRelativePath(movieDir + relative);
+}
+
+// Adds a copy of the value under the name; the copy is dropped when the map
+// has no room for it.
+void SetOwnedCopy(TMap& map, const TString& name, const TString& value) {
+    if (AllocationRefused())
+        return;
+    TString* copy = new (std::nothrow) TString(value);
+    if (copy == nullptr)
+        return;
+    map.Set(name.CStr(), copy);
+    if (map.Get(name.CStr()) != copy)
+        delete copy;
+}
+
+}  // namespace
+
+TDoUpdate2::TDoUpdate2(const TRegKey& titleKey, const TString& folder)
+    : TTitle2(folder), titleKey(titleKey) {}
+
+TString TDoUpdate2::ReadItem(Vocab item) const {
+    return ReadSubKeyValue(titleKey, Word(item));
+}
+
+bool TDoUpdate2::Open() {
+    if (!TTitle2::Open())
+        return false;
+    TString consoleFolder;
+    if (!ReadConsoleFolder(consoleFolder))
+        return false;
+    movieDir = ReadItem(Vocab::moviedir);
+    if (movieDir.Length() > 0 && !IsContainedRelativePath(movieDir))
+        return false;
+    oldFolder =
+        consoleFolder + Word(Vocab::content) + '\\' + Word(Vocab::zylmedia) + '\\' + movieDir;
+    MoveIcon();
+    sourceUrl = ReadItem(Vocab::sourceurl);
+    if (sourceUrl.Length() == 0)
+        sourceUrl = TString("/") + ReadItem(Vocab::moviefile);
+    return true;
+}
+
+// A title without its old icon (or with no icon recorded) simply has none.
+void TDoUpdate2::MoveIcon() {
+    const TString iconFile = ReadItem(Vocab::piconfile);
+    if (iconFile.Length() == 0 || !StaysInMediaTree(movieDir, iconFile))
+        return;
+    RenameFile((oldFolder + iconFile).CStr(), GetIconPath().CStr());
+}
+
+bool TDoUpdate2::Rewrite() {
+    TUrlWriter urls(*this, sourceUrl);
+    MoveUrlFile(sourceUrl.CStr(), urls);
+    MoveUrlTableFiles(urls);
+    urls.Write();
+    WriteParameters();
+    WriteMisc();
+    return true;
+}
+
+void TDoUpdate2::MoveUrlTableFiles(TUrlWriter& urls) {
+    TSubKeyCursor cursor(titleKey.OpenSubKey(Word(Vocab::urltable)));
+    TRegKey entry(nullptr);
+    while (cursor.NextKey(entry)) {
+        MoveUrlFile(ReadSubKeyValue(entry, Word(Vocab::from)).CStr(), urls);
+    }
+}
+
+void TDoUpdate2::MoveUrlFile(const char* url, TUrlWriter& urls) {
+    if (url == nullptr || *url == '\0')
+        return;
+    const TString relative = UrlToRelativePath(sourceUrl.CStr(), url);
+    const TString mediaPath = UrlToMediaPath(sourceUrl.CStr(), url);
+    if (!IsContainedRelativePath(mediaPath))
+        return;
+    const TString target = mediaFolder + mediaPath;
+    MakeParentFolders(target.CStr());
+    if (MoveFromOldFolder(relative, target) || MoveFromOldFolder(SafeFileName(relative), target)) {
+        urls.AddUrl(url);
+    }
+}
+
+bool TDoUpdate2::MoveFromOldFolder(const TString& relative, const TString& target) {
+    if (!StaysInMediaTree(movieDir, relative))
+        return false;
+    return RenameFile((oldFolder + relative).CStr(), target.CStr());
+}
+
+void TDoUpdate2::WriteParameters() {
+    TDataScope group(*this, Word(Vocab::parameters));
+    const TRegKey parameters = titleKey.OpenSubKey(Word(Vocab::parameters));
+    TMap values(DeleteStringValue);
+    TSubKeyCursor cursor(parameters);
+    TString name;
+    while (cursor.NextName(name))
+        SetOwnedCopy(values, name, ReadSubKeyValue(parameters, name));
+
+    void* value = nullptr;
+    values.First();
+    while (values.Next(name, value)) {
+        const TString& text = *static_cast<const TString*>(value);
+        WriteElement(name, TrimSpan(text.CStr(), text.Length()));
+    }
+}
+
+void TDoUpdate2::WriteMisc() {
+    TDataScope group(*this, Word(Vocab::misc2));
+    WriteElement(Word(Vocab::candelete), ReadItem(Vocab::candelete));
+    WriteElement(Word(Vocab::datesaved), ReadItem(Vocab::datesaved));
+    WriteElement(Word(Vocab::pageurl), ReadItem(Vocab::pageurl));
+    char size[32];
+    std::snprintf(size, sizeof size, "%ld", FolderSize(folder.CStr()));
+    WriteElement(Word(Vocab::vntotalsize), size);
+}
+
+TString TDoUpdate2::GetSourceUrl() const {
+    return sourceUrl;
+}

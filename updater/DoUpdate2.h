@@ -1,0 +1,44 @@
+// TDoUpdate2: rebuilds one title of the earlier version as a title folder. It
+// moves the title's icon and files out of the folder the earlier version kept
+// them in (below the console folder) into the media folder of a fresh title
+// folder, and writes metadata.txt from the title's registry values.
+#pragma once
+
+#include "core/RegKey.h"
+#include "core/String.h"
+#include "core/Title2.h"
+#include "core/Vocabulary.h"
+
+class TDoUpdate2 : public TTitle2 {
+public:
+    // titleKey: the title's key, not owned; it must outlive this object.
+    // folder: the new title folder, ending in a backslash.
+    TDoUpdate2(const TRegKey& titleKey, const TString& folder);
+    ~TDoUpdate2() override = default;
+
+    // Prepares the title folder, moves the icon and settles the main URL.
+    // False when the title folder cannot be made, the console folder is not
+    // recorded, or the recorded folder of the title lies outside the earlier
+    // version's media folder.
+    bool Open() override;
+    // Moves the title's files and writes the groups "urls", "parameters" and
+    // "misc". Call only after Open returned true. Always true.
+    bool Rewrite();
+    // Moves the file of one URL into the media folder and, when that worked,
+    // records the URL with the writer.
+    void MoveUrlFile(const char* url, TUrlWriter& urls);
+    TString GetSourceUrl() const;
+
+private:
+    TString ReadItem(Vocab item) const;
+    void MoveIcon();
+    bool MoveFromOldFolder(const TString& relative, const TString& target);
+    void MoveUrlTableFiles(TUrlWriter& urls);
+    void WriteParameters();
+    void WriteMisc();
+
+    const TRegKey& titleKey;
+    TString sourceUrl;  // the title's main URL, set by Open
+    TString oldFolder;  // where the earlier version kept the files, set by Open
+    TString movieDir;   // oldFolder relative to the earlier version's media folder
+};

@@ -1,0 +1,84 @@
+#include "updater/UpdateMovieAction.h"
+
+#include "core/Files.h"
+#include "core/Names.h"
+#include "updater/DoUpdate2.h"
+#include "updater/FeaturedTitles.h"
+#include "updater/UpdateMovieActionRemains.h"
+
+namespace {
+
+void AddNote(TString& notes, const char* what, const TString& path) {
+    notes += TString(what) + ": " + path + '\n';
+}
+
+}  // namespace
+
+void TUpdateMovieAction::Visit(TProgressCallback callback, FILE* log) {
+    if (callback != nullptr)
+        callback((categoryName + ": " + titleName).CStr());
+    const TRegKey titleKey = moviesKey.OpenSubKey(titleKeyName);
+    const TString titleFolderName = SafeFolderName(titleName);
+    const TString categoryFolderName = SafeFolderName(categoryName);
+    TString notes;
+    ClearRemains(titleFolderName, notes);
+
+    TString url;
+    const bool ok = Migrate(titleKey, titleFolderName, url);
+    if (ok)
+        File(categoryFolderName, titleFolderName, url, notes);
+
+    if (log == nullptr)
+        return;
+    std::fprintf(log, "%s - [%s: %s]\n", ok ? "Success" : "Failure", categoryFolderName.CStr(),
+                 titleFolderName.CStr());
+    std::fputs(notes.CStr(), log);
+}
+
+void TUpdateMovieAction::ClearRemains(const TString& titleFolderName, TString& notes) {
+    TString setAside;
+    switch (ClearStagingRemains(stagingFolder, titleFolderName, setAside)) {
+        case TRemainsOutcome::SetAside:
+            AddNote(notes, "Earlier remains set aside", setAside);
+            break;
+        case TRemainsOutcome::LeftInPlace:
+            AddNote(notes, "Earlier remains left in place", stagingFolder + titleFolderName);
+            break;
+        case TRemainsOutcome::None:
+        case TRemainsOutcome::Removed:
+            break;
+    }
+}
+
+// Rebuilds the title in the staging folder; metadata.txt is complete when
+// this returns.
+bool TUpdateMovieAction::Migrate(const TRegKey& titleKey, const TString& titleFolderName,
+                                 TString& url) {
+    TDoUpdate2 title(titleKey, stagingFolder + titleFolderName + '\\');
+    if (!title.Open() || !title.Rewrite())
+        return false;
+    url = title.GetSourceUrl();
+    return true;
+}
+
+void TUpdateMovieAction::File(const TString& categoryFolderName, const TString& titleFolderName,
+                              const TString& url, TString& notes) {
+    const TString categoryFolder = contentFolder + categoryFolderName;
+    MakePath(categoryFolder.CStr());
+    const TString filingName = UniqueName(categoryFolder.CStr(), titleFolderName.CStr());
+    const TString stagedCopy = stagingFolder + titleFolderName;
+    if (filingName != titleFolderName && IsFeaturedTitle(url)) {
+        // The library's own copy of a featured title stays; the migrated one goes.
+        if (!DeleteFolder(stagingFolder.CStr(), titleFolderName.CStr()) &&
+            PathExists(stagedCopy.CStr())) {
+            AddNote(notes, "Kept in staging", stagedCopy);
+        }
+        return;
+    }
+    if (MoveFolder(stagingFolder.CStr(), titleFolderName.CStr(), categoryFolder.CStr(),
+                   filingName.CStr())) {
+        return;
+    }
+    if (PathExists(stagedCopy.CStr()))
+        AddNote(notes, "Kept in staging", stagedCopy);
+}

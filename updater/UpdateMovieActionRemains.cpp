@@ -1,0 +1,59 @@
+#include "updater/UpdateMovieActionRemains.h"
+
+#include "core/Files.h"
+#include "core/Names.h"
+#include "core/Vocabulary.h"
+
+namespace {
+
+// Suffix of the free name under which remains are set aside.
+const char* const kSetAsideSuffix = " (kept)";
+
+bool TreeHoldsFiles(const TString& folder, bool skipTopMetadata) {
+    char name[kPathBufferSize];
+    for (int index = 0;; ++index) {
+        const int flags = ListFolder(folder.CStr(), index, name);
+        if (flags == 0)
+            return false;
+        if ((flags & kEntryFolder) != 0) {
+            if (TreeHoldsFiles(folder + name + '\\', false))
+                return true;
+        } else if (!skipTopMetadata || Word(Vocab::metadata_txt) != TString(name)) {
+            ListFolder(nullptr, 0, nullptr);  // ends the listing left open
+            return true;
+        }
+    }
+}
+
+}  // namespace
+
+bool HoldsUserFiles(const TString& path) {
+    bool isFolder = false;
+    if (!PathExists(path.CStr(), isFolder))
+        return false;
+    if (!isFolder)
+        return true;
+    TString folder = path;
+    if (folder.Length() == 0 || folder.CharAt(folder.Length() - 1) != '\\')
+        folder += '\\';
+    return TreeHoldsFiles(folder, true);
+}
+
+TRemainsOutcome ClearStagingRemains(const TString& staging, const TString& name,
+                                    TString& setAsidePath) {
+    const TString path = staging + name;
+    if (!PathExists(path.CStr()))
+        return TRemainsOutcome::None;
+    if (!HoldsUserFiles(path)) {
+        DeleteFolder(staging.CStr(), name.CStr());
+        if (!PathExists(path.CStr()))
+            return TRemainsOutcome::Removed;
+    }
+    const TString freeName = UniqueName(staging.CStr(), (name + kSetAsideSuffix).CStr());
+    const TString freePath = staging + freeName;
+    if (!PathExists(freePath.CStr()) && RenameFile(path.CStr(), freePath.CStr())) {
+        setAsidePath = freePath;
+        return TRemainsOutcome::SetAside;
+    }
+    return TRemainsOutcome::LeftInPlace;
+}

@@ -1,0 +1,44 @@
+// TPositionManager: the order of the titles of one category folder, kept in
+// the folder's order file "metadata.txt" as one line of title folder names
+// separated by ", ".
+#pragma once
+
+#include <cstdio>
+
+#include "core/String.h"
+#include "updater/PositionMap.h"
+
+class TPositionManager {
+public:
+    // With `requireMetadata`, only subfolders holding "metadata.txt" count.
+    explicit TPositionManager(bool requireMetadata);
+    virtual ~TPositionManager() = default;
+
+    // The category folder, ending in a backslash.
+    void SetFolder(const TString& path);
+    // Fills the ranks from the folder and its order file; rewrites the file
+    // when the two disagree.
+    void LoadOrder();
+    // Places the title folder `name` at the 1-based position (0 or less:
+    // first), then writes the order file; false when it cannot be written.
+    bool SetPosition(const TString& name, int position);
+    // Writes the order file and renumbers the ranks 1 to n; false, with the
+    // ranks unchanged, when the file cannot be opened.
+    bool SaveOrder();
+
+    const TPositionMap& Positions() const { return positions; }
+
+private:
+    TPositionManager(const TPositionManager&) = delete;
+    TPositionManager& operator=(const TPositionManager&) = delete;
+
+    void ListFolders();
+    void ReadOrderFile(int& listed, int& matched);
+    bool RanksCanDouble(int position);
+    void Renumber(FILE* orderFile);
+    TString OrderFilePath() const;
+
+    bool requireMetadata;
+    TString folder;
+    TPositionMap positions;
+};

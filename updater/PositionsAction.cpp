@@ -1,0 +1,50 @@
+#include "updater/PositionsAction.h"
+
+#include <climits>
+#include <cstdlib>
+#include <new>
+
+#include "core/Allocation.h"
+#include "core/Names.h"
+#include "core/Vocabulary.h"
+#include "updater/MovieActionReaders.h"
+
+TPositionsAction::TPositionsAction() : defaultCategories(nullptr), manager(nullptr) {}
+
+TPositionsAction::~TPositionsAction() {
+    EndCategory();
+}
+
+void TPositionsAction::BeginCategory() {
+    EndCategory();
+    const TString categoryFolder = contentFolder + SafeFolderName(categoryName) + '\\';
+    if (!AllocationRefused())
+        manager = new (std::nothrow) TPositionManager(false);
+    if (manager != nullptr) {
+        manager->SetFolder(categoryFolder);
+        manager->LoadOrder();
+    }
+    defaultCategories.Remove(LowerCaseString(categoryName.CStr()).CStr());
+}
+
+void TPositionsAction::Visit(TProgressCallback, FILE*) {
+    if (manager == nullptr)
+        return;
+    const TRegKey titleKey = moviesKey.OpenSubKey(titleKeyName);
+    const int position = ParsePosition(ReadSubKeyValue(titleKey, Word(Vocab::position)));
+    manager->SetPosition(SafeFolderName(titleName), position);
+}
+
+void TPositionsAction::EndCategory() {
+    delete manager;
+    manager = nullptr;
+}
+
+int ParsePosition(const TString& text) {
+    const long value = std::strtol(text.CStr(), nullptr, 10);
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}

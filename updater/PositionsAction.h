@@ -1,0 +1,31 @@
+// TPositionsAction: the positions pass of the content update. For each
+// category it loads the category folder's order, then places every
+// registered title at the position the earlier version recorded for it. It
+// also takes each category it meets out of `defaultCategories`.
+#pragma once
+
+#include "core/Map.h"
+#include "updater/MovieAction.h"
+#include "updater/PositionManager.h"
+
+class TPositionsAction : public TMovieAction {
+public:
+    TPositionsAction();
+    virtual ~TPositionsAction();
+
+    // Lower-cased default category names, filled by the caller before the
+    // walk; the names of the categories walked are removed from it.
+    TMap defaultCategories;
+
+protected:
+    void BeginCategory() override;
+    void Visit(TProgressCallback callback, FILE* log) override;
+    void EndCategory() override;
+
+private:
+    TPositionManager* manager;  // owned; null outside a category
+};
+
+// The recorded position of a title: the decimal text read as by atoi, held
+// to the 32-bit range.
+int ParsePosition(const TString& text);

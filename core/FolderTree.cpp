@@ -29,12 +29,12 @@ __attribute__((format(printf, 2, 3))) bool FormatPath(char* buffer, const char* 
 }
 
 // parent + "\" + name, whether or not the parent ends in a backslash and the
-// name in one.
+// name in one. An empty name fails: it would stand for the parent itself.
 bool JoinFolder(char* buffer, const char* parent, const char* name) {
     char parentWithBackslash[kPathBufferSize];
     char bareName[kPathBufferSize];
     return AppendBackslash(parentWithBackslash, parent) && StripBackslash(bareName, name) &&
-           FormatPath(buffer, "%s%s", parentWithBackslash, bareName);
+           bareName[0] != '\0' && FormatPath(buffer, "%s%s", parentWithBackslash, bareName);
 }
 
 // ListFolder searches folder + "\*.*": the folder must leave room for that.

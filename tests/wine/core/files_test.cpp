@@ -338,6 +338,16 @@ TEST_F(FilesTest, DeleteFolderOfAFileOrNothingFails) {
     EXPECT_EQ("f", temp.ReadBytes("x\\file.txt"));
 }
 
+// An empty name would stand for the parent itself, which is never meant.
+TEST_F(FilesTest, EmptyFolderNamesLeaveTheParentAlone) {
+    temp.WriteBytes("x\\file.txt", "f");
+    EXPECT_FALSE(DeleteFolder(P("x").c_str(), ""));
+    EXPECT_FALSE(DeleteFolder(P("x").c_str(), "\\"));
+    EXPECT_FALSE(MoveFolder(P("x").c_str(), "", temp.Path().c_str(), "moved"));
+    EXPECT_FALSE(temp.Exists("moved"));
+    EXPECT_EQ("f", temp.ReadBytes("x\\file.txt"));
+}
+
 // ---- ReadWholeFile ----
 
 TEST_F(FilesTest, ReadWholeFileReadsCrLfAsLineFeeds) {
@@ -423,7 +433,7 @@ TEST_F(FilesTest, PathsThatDoNotFitFailCleanly) {
     // The pattern folder + "\*.*" must fit too.
     const std::string nearlyFull = PathOfLength(temp, kPathBufferSize - 3);
     EXPECT_EQ(0, ListFolder(nearlyFull.c_str(), 0, name));
-    EXPECT_FALSE(DeleteFolder(nearlyFull.c_str(), ""));
+    EXPECT_FALSE(DeleteFolder(nearlyFull.c_str(), "x"));
     EXPECT_FALSE(temp.Exists(tooLong.substr(temp.Path().size(), 49)));
 }
 

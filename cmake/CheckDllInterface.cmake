@@ -1,7 +1,7 @@
 # Checks a lane's built DLLs: exactly the expected export names, undecorated,
 # and imports from system DLLs only (no mingw run-time DLL).
 set(expected_LbSave "GetSaveModuleFuncs")
-set(expected_LbInstaller "DoUninstall")
+set(expected_LbInstaller "DoInstall;DoUninstall;UpdateLudobox")
 set(system_dlls "ADVAPI32.dll;KERNEL32.dll;USER32.dll;msvcrt.dll;GDI32.dll;COMCTL32.dll")
 
 function(check_dll path name)
@@ -11,12 +11,10 @@ function(check_dll path name)
   endif()
   # Export names: the lines of the "[Ordinal/Name Pointer] Table" section.
   string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table[^\n]*\n(([ \t]+\\[[ 0-9]+\\][^\n]*\n)*)" table "${dump}")
-  string(REGEX MATCHALL "\\][ \t]+[^ \t\n]+" found "${CMAKE_MATCH_1}")
-  set(names "")
-  foreach(item IN LISTS found)
-    string(REGEX REPLACE "^\\][ \t]+" "" item "${item}")
-    list(APPEND names "${item}")
-  endforeach()
+  # Drop the "[   n] " prefixes (brackets would confuse CMake's lists), then split lines.
+  string(REGEX REPLACE "[ \t]*\\[[ 0-9]+\\][ \t]+" "" table "${CMAKE_MATCH_1}")
+  string(STRIP "${table}" table)
+  string(REPLACE "\n" ";" names "${table}")
   list(SORT names)
   set(want ${expected_${name}})
   list(SORT want)

@@ -5,7 +5,7 @@
 
 // Returns null when the block cannot be had (or a test refuses it).
 char* AllocateChars(std::size_t count);  // released with delete[]
-bool AllocationRefused();                 // for other blocks: true when a test refuses this one
+bool AllocationRefused();                // for other blocks: true when a test refuses this one
 
 // Test control: the next `after` allocations succeed, the one after fails,
 // and so does every later one while `sticky` is set. Reset() ends it.

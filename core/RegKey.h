@@ -10,8 +10,8 @@ typedef HKEY__* RegistryHandle;  // the platform's HKEY
 
 class TRegKey {
 public:
-    TRegKey();                           // the player key, opened or created
-    explicit TRegKey(const char* path);  // null: closed; else opened or created
+    TRegKey();                                            // the player key, opened or created
+    explicit TRegKey(const char* path);                   // null: closed; else opened or created
     TRegKey(const TRegKey& parent, const TString& name);  // existing subkey, never created
     TRegKey(const TRegKey& other);
     TRegKey& operator=(const TRegKey& other);

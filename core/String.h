@@ -4,8 +4,8 @@
 #pragma once
 
 struct TStringRep {
-    int refs;           // TString objects sharing this representation
-    char* buffer;       // owned block with the characters and the NUL; null when its allocation failed
+    int refs;      // TString objects sharing this representation
+    char* buffer;  // owned block with the characters and the NUL; null when its allocation failed
     unsigned capacity;  // size of the buffer in bytes; 0 when there is no buffer
     unsigned length;    // character count as last measured
     bool lengthKnown;   // set when measured, cleared by every change

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 struct StackMeasuredCall {
-    std::uintptr_t result;    // the function's 32- or 64-bit result register
+    std::uintptr_t result;     // the function's 32- or 64-bit result register
     std::intptr_t stackDrift;  // 0 when the callee removed exactly its arguments
 };
 

@@ -61,14 +61,16 @@ bool ClaimTitleFolder(char* buffer, const TString& libraryFolder, const char* ti
     char stagingFolder[kPathBufferSize];
     if (!BuildStagingFolder(stagingFolder, libraryFolder))
         return false;
-    MakePath(stagingFolder);
     for (int number = 1; number <= kTitleFolderCandidates; ++number) {
         char name[kTickTextSize];
-        if (!CandidateName(name, tickText, number))
-            return false;
-        if (!BuildTitleFolder(buffer, libraryFolder, name) || !TLbSave::FolderFits(buffer)) {
-            return false;
+        if (!CandidateName(name, tickText, number) ||
+            !BuildTitleFolder(buffer, libraryFolder, name) || !TLbSave::FolderFits(buffer)) {
+            break;
         }
+        // Made once a title folder is known to fit, so that a library folder
+        // that is too long leaves nothing behind.
+        if (number == 1)
+            MakePath(stagingFolder);
         if (TryClaim(buffer))
             return true;
     }

@@ -1,0 +1,16 @@
+// The whole listing of one folder, read before anything in it changes, split
+// into its subfolders and its other entries (hidden ones included).
+#pragma once
+
+#include "core/PtrGroup.h"
+#include "core/String.h"
+
+struct TFolderContents {
+    TPtrGroup<TString> folders;
+    TPtrGroup<TString> others;
+};
+
+// Lists the folder (a path ending in a backslash, or not) with ListFolder.
+// False when a name could not be kept: the listing is then incomplete, and a
+// caller that deletes or moves must leave the folder alone.
+bool ReadFolderContents(const char* folder, TFolderContents& contents);

@@ -1,0 +1,16 @@
+// Moving the user's files out of the earlier version's console folder into
+// the same places under the new library folder.
+#pragma once
+
+#include <cstdio>
+
+// Moves the files of the folder sourceParent + sourceName into the same
+// relative places under targetParent + targetName. Parent and name are joined
+// as they are: a parent ends in a backslash, and so does a folder's name.
+// Folders missing in the target are not made, so a file whose folder is
+// missing stays. A file whose twin already lives in the target is deleted
+// (the library's copy wins); a file whose place in the target is taken by a
+// folder stays. Each moved file is logged as "rescued: %s\n" with its new
+// path; each emptied source folder is removed.
+void MoveUserFiles(std::FILE* log, const char* sourceParent, const char* sourceName,
+                   const char* targetParent, const char* targetName);

@@ -1,0 +1,278 @@
+// The rescue of user files: retiring the earlier version's registry key,
+// console record and obsolete files, and moving the user's files into the new
+// library folder, each step in the log.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "core/String.h"
+#include "installer/ListRemainingFiles.h"
+#include "installer/RescueUserFiles.h"
+#include "installer/WriteConsoleFolder.h"
+#include "tests/wine/support/RegistrySandbox.h"
+#include "tests/wine/support/TempFolder.h"
+#include "updater/ConsumedMedia.h"
+
+namespace {
+
+const char kConsoleKey[] = "Software\\Tessarine\\Vantor\\location\\Console";
+const char kContentRecordKey[] = "Software\\Tessarine\\Vantor\\location\\ludoboxcontent";
+const char kProductKey[] = "Software\\Tessarine\\LudoBox";
+const char kCategoriesKey[] = "Software\\Tessarine\\LudoBox\\content\\categories\\c1";
+
+// Text as it reads after a text-mode write and a binary read: CR LF per line.
+std::string OnDisk(std::string text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+class RescueTest : public testing::Test {
+protected:
+    void SetUp() override {
+        sandbox.SetDefaultValue(kCategoriesKey, "Sports");
+        sandbox.SetDefaultValue(kConsoleKey, "C:\\Earlier\\");
+        sandbox.MakeKey(kContentRecordKey);
+        root.MakeSubfolder("Old\\Lib");
+        root.MakeSubfolder("New\\Lib");
+    }
+
+    std::string Console() const { return root.PathOf("Old\\Lib\\"); }
+    std::string Library() const { return root.PathOf("New\\Lib\\"); }
+
+    // Runs the rescue into a fresh log and returns the log as on disk.
+    std::string Rescue(const std::string& console, const std::string& library) {
+        const std::string logPath = root.PathOf("UpgradeLog.txt");
+        std::FILE* log = std::fopen(logPath.c_str(), "w");
+        if (log == nullptr) {
+            ADD_FAILURE() << "cannot open the log";
+            return std::string();
+        }
+        RescueUserFiles(log, console.c_str(), library.c_str(), consumed);
+        std::fclose(log);
+        return root.ReadBytes("UpgradeLog.txt");
+    }
+
+    RegistrySandbox sandbox;
+    TempFolder root;
+    TConsumedMedia consumed;
+};
+
+TEST_F(RescueTest, OverlayInstallDeletesObsoleteFilesAndMovesNothing) {
+    root.WriteBytes("Old\\Lib\\INSTALL.LOG", "log");
+    root.SetReadOnly("Old\\Lib\\INSTALL.LOG", true);
+    root.WriteBytes("Old\\Lib\\Prefwright.dll", "dll");
+    root.WriteBytes("Old\\Lib\\Support\\Zylmedia\\Splash.qmc", "splash");
+    root.WriteBytes("Old\\Lib\\Support\\Zylmedia\\Keep.txt", "keep");
+    root.WriteBytes("Old\\Lib\\Download\\part.bin", "part");
+    root.WriteBytes("Old\\Lib\\notes.txt", "notes");
+    std::string library = Console();
+    for (char& c : library)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+
+    EXPECT_EQ(OnDisk("\nOverlay Install: No Need To Rescue User Files\n"),
+              Rescue(Console(), library));
+
+    EXPECT_FALSE(root.Exists("Old\\Lib\\INSTALL.LOG"));
+    EXPECT_FALSE(root.Exists("Old\\Lib\\Prefwright.dll"));
+    EXPECT_FALSE(root.Exists("Old\\Lib\\Support\\Zylmedia\\Splash.qmc"));
+    EXPECT_FALSE(root.Exists("Old\\Lib\\Download"));
+    EXPECT_EQ("keep", root.ReadBytes("Old\\Lib\\Support\\Zylmedia\\Keep.txt"));
+    EXPECT_EQ("notes", root.ReadBytes("Old\\Lib\\notes.txt"));
+    EXPECT_FALSE(sandbox.KeyExists(kProductKey));
+    std::string recorded;
+    ASSERT_TRUE(sandbox.DefaultValue(kConsoleKey, recorded));
+    EXPECT_EQ(library, recorded);
+    EXPECT_FALSE(sandbox.KeyExists(kContentRecordKey));
+}
+
+TEST_F(RescueTest, MovesUserFilesFoldersFirstAndRemovesTheConsoleFolder) {
+    root.WriteBytes("Old\\Lib\\saves\\game1.sav", "game");
+    root.WriteBytes("Old\\Lib\\notes.txt", "notes");
+    root.MakeSubfolder("New\\Lib\\saves");
+
+    EXPECT_EQ(OnDisk("Rescuing User Files (if any):\n"
+                     "rescued: " +
+                     Library() +
+                     "saves\\game1.sav\n"
+                     "rescued: " +
+                     Library() +
+                     "notes.txt\n"
+                     "Done.\n"),
+              Rescue(Console(), Library()));
+
+    EXPECT_EQ("game", root.ReadBytes("New\\Lib\\saves\\game1.sav"));
+    EXPECT_EQ("notes", root.ReadBytes("New\\Lib\\notes.txt"));
+    EXPECT_FALSE(root.Exists("Old\\Lib"));
+    std::string recorded;
+    ASSERT_TRUE(sandbox.DefaultValue(kConsoleKey, recorded));
+    EXPECT_EQ(Library(), recorded);
+}
+
+TEST_F(RescueTest, AFileWithoutItsFolderInTheLibraryStaysAndIsListed) {
+    root.WriteBytes("Old\\Lib\\saves\\game1.sav", "game");
+    root.WriteBytes("Old\\Lib\\notes.txt", "notes");
+
+    EXPECT_EQ(
+        OnDisk("Rescuing User Files (if any):\n"
+               "rescued: " +
+               Library() +
+               "notes.txt\n"
+               "Done.\n"
+               "\n" +
+               Console() + " couldn't be deleted because of:\n" + Console() + "saves\\game1.sav\n"),
+        Rescue(Console(), Library()));
+
+    EXPECT_EQ("game", root.ReadBytes("Old\\Lib\\saves\\game1.sav"));
+    EXPECT_FALSE(root.Exists("New\\Lib\\saves"));
+}
+
+TEST_F(RescueTest, TheLibrarysCopyOfAFileWinsEvenOverAReadOnlyOne) {
+    root.WriteBytes("Old\\Lib\\readme.txt", "old readme");
+    root.SetReadOnly("Old\\Lib\\readme.txt", true);
+    root.WriteBytes("New\\Lib\\readme.txt", "new readme");
+
+    EXPECT_EQ(OnDisk("Rescuing User Files (if any):\nDone.\n"), Rescue(Console(), Library()));
+
+    EXPECT_EQ("new readme", root.ReadBytes("New\\Lib\\readme.txt"));
+    EXPECT_FALSE(root.Exists("Old\\Lib"));
+}
+
+// A folder of the library is no copy of a user's file of the same name.
+TEST_F(RescueTest, AFileWhosePlaceIsAFolderInTheLibraryStays) {
+    root.WriteBytes("Old\\Lib\\content", "my content notes");
+    root.MakeSubfolder("New\\Lib\\content");
+
+    EXPECT_EQ(OnDisk("Rescuing User Files (if any):\nDone.\n"
+                     "\n" +
+                     Console() + " couldn't be deleted because of:\n" + Console() + "content\n"),
+              Rescue(Console(), Library()));
+
+    EXPECT_EQ("my content notes", root.ReadBytes("Old\\Lib\\content"));
+}
+
+TEST_F(RescueTest, ObsoleteFilesGoEvenReadOnlyButAReadOnlyFileStopsAFolderEntry) {
+    root.WriteBytes("Old\\Lib\\ContentSummary.txt", "summary");
+    root.SetReadOnly("Old\\Lib\\ContentSummary.txt", true);
+    root.WriteBytes("Old\\Lib\\Download\\locked.bin", "locked");
+    root.SetReadOnly("Old\\Lib\\Download\\locked.bin", true);
+
+    const std::string log = Rescue(Console(), Library());
+
+    EXPECT_EQ(0u, log.find(OnDisk("Failed to delete: " + Console() +
+                                  "Download\\\n"
+                                  "Rescuing User Files (if any):\n")))
+        << log;
+    EXPECT_FALSE(root.Exists("Old\\Lib\\ContentSummary.txt"));
+    EXPECT_TRUE(root.Exists("Old\\Lib\\Download\\locked.bin"));
+}
+
+TEST_F(RescueTest, RetiresTheRegistryAlsoWithNothingOnDisk) {
+    sandbox.SetDefaultValue(kConsoleKey, Console());
+    Rescue(Console(), Library());
+
+    EXPECT_FALSE(sandbox.KeyExists(kProductKey));
+    EXPECT_TRUE(sandbox.KeyExists("Software\\Tessarine"));
+    std::string recorded;
+    ASSERT_TRUE(sandbox.DefaultValue(kConsoleKey, recorded));
+    EXPECT_EQ(Library(), recorded);
+}
+
+// A console folder that is no full path would send every deletion and move to
+// the process's current folder: only the registry steps run.
+TEST_F(RescueTest, AConsoleFolderThatIsNoFullPathTouchesNoFile) {
+    for (const char* console : {"", "Old\\Lib\\", "Lib"}) {
+        SCOPED_TRACE(console);
+        EXPECT_EQ("", Rescue(console, Library()));
+        EXPECT_FALSE(sandbox.KeyExists(kProductKey));
+    }
+}
+
+// The earlier version's media folder: what migrated titles left there goes,
+// files of a title that took nothing stay and are named in the log.
+class RescueMediaTest : public RescueTest {
+protected:
+    void SetUp() override {
+        RescueTest::SetUp();
+        root.WriteBytes("Old\\Lib\\Content\\Zylmedia\\Taken\\leftover.txt", "leftover");
+        root.WriteBytes("Old\\Lib\\Content\\Zylmedia\\Taken\\sub\\more.bin", "more");
+        root.WriteBytes("Old\\Lib\\Content\\Zylmedia\\Failed\\movie.vng", "failed movie");
+        root.WriteBytes("Old\\Lib\\Content\\Zylmedia\\stray.txt", "stray");
+        root.MakeSubfolder("Old\\Lib\\Content\\Zylmedia\\Emptied");
+        consumed.NoteTaken("Taken\\");
+        consumed.NoteTaken("Emptied\\");
+        consumed.NoteUntouched("Failed\\");
+    }
+};
+
+TEST_F(RescueMediaTest, OnAnOverlayInstallFilesNoTitleTookStayAndAreListed) {
+    const std::string media = Console() + "Content\\Zylmedia\\";
+    const std::string log = Rescue(Console(), Console());
+
+    EXPECT_FALSE(root.Exists("Old\\Lib\\Content\\Zylmedia\\Taken"));
+    EXPECT_FALSE(root.Exists("Old\\Lib\\Content\\Zylmedia\\Emptied"));
+    EXPECT_EQ("failed movie", root.ReadBytes("Old\\Lib\\Content\\Zylmedia\\Failed\\movie.vng"));
+    EXPECT_EQ("stray", root.ReadBytes("Old\\Lib\\Content\\Zylmedia\\stray.txt"));
+    const std::string head = OnDisk(
+        "\nOverlay Install: No Need To Rescue User Files\n"
+        "\n" +
+        media + " couldn't be deleted because of:\n");
+    EXPECT_EQ(0u, log.find(head)) << log;
+    EXPECT_NE(std::string::npos, log.find(OnDisk(media + "Failed\\movie.vng\n")));
+    EXPECT_NE(std::string::npos, log.find(OnDisk(media + "stray.txt\n")));
+    EXPECT_EQ(std::string::npos, log.find("Failed to delete"));
+}
+
+TEST_F(RescueMediaTest, OnAMoveFilesNoTitleTookStayInTheConsoleFolderAndAreListed) {
+    const std::string log = Rescue(Console(), Library());
+
+    EXPECT_FALSE(root.Exists("Old\\Lib\\Content\\Zylmedia\\Taken"));
+    EXPECT_EQ("failed movie", root.ReadBytes("Old\\Lib\\Content\\Zylmedia\\Failed\\movie.vng"));
+    EXPECT_NE(std::string::npos,
+              log.find(OnDisk(Console() + " couldn't be deleted because of:\n")));
+    EXPECT_NE(std::string::npos,
+              log.find(OnDisk(Console() + "Content\\Zylmedia\\Failed\\movie.vng\n")));
+}
+
+TEST_F(RescueMediaTest, AReadOnlyLeftoverIsReportedAsAFailedDeletion) {
+    root.SetReadOnly("Old\\Lib\\Content\\Zylmedia\\Taken\\leftover.txt", true);
+    const std::string log = Rescue(Console(), Console());
+
+    EXPECT_EQ(0u, log.find(OnDisk("Failed to delete: " + Console() + "Content\\Zylmedia\\\n")))
+        << log;
+    EXPECT_FALSE(root.Exists("Old\\Lib\\Content\\Zylmedia\\Taken\\sub"));
+}
+
+TEST(WriteConsoleFolderTest, WritesOnlyAnExistingConsoleKey) {
+    RegistrySandbox sandbox;
+    sandbox.MakeKey(kContentRecordKey);
+    sandbox.MakeKey(std::string(kContentRecordKey) + "\\deeper");
+
+    WriteConsoleFolder("C:\\New\\Lib\\");
+
+    EXPECT_FALSE(sandbox.KeyExists(kContentRecordKey));
+    EXPECT_FALSE(sandbox.KeyExists(kConsoleKey));
+    EXPECT_TRUE(sandbox.KeyExists("Software\\Tessarine\\Vantor\\location"));
+}
+
+TEST(ListRemainingFilesTest, ListsFilesOfEveryLevelButNoFolder) {
+    TempFolder root;
+    root.WriteBytes("a\\b\\deep.txt", "1");
+    root.MakeSubfolder("a\\empty");
+    root.WriteBytes("top.txt", "2");
+    const std::string logPath = root.PathOf("list.txt");
+    std::FILE* log = std::fopen(logPath.c_str(), "w");
+    ASSERT_NE(nullptr, log);
+    ListRemainingFiles(log, root.PathOf("a\\").c_str());
+    std::fclose(log);
+
+    EXPECT_EQ(OnDisk(root.PathOf("a\\b\\deep.txt") + "\n"), root.ReadBytes("list.txt"));
+}
+
+}  // namespace

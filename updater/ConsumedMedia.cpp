@@ -1,0 +1,71 @@
+#include "updater/ConsumedMedia.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "core/Files.h"
+#include "core/String.h"
+
+namespace {
+
+// The text in the form the notes are kept in: lower case, "/" as "\". False
+// when it does not fit the buffer.
+bool Normalize(char* buffer, const char* text) {
+    const size_t length = std::strlen(text);
+    if (length >= static_cast<size_t>(kPathBufferSize))
+        return false;
+    for (size_t i = 0; i <= length; ++i) {
+        const char c = text[i] == '/' ? '\\' : text[i];
+        buffer[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return true;
+}
+
+bool HasKey(const TMap& map, const char* key) {
+    void* value = nullptr;
+    return map.Lookup(key, value);
+}
+
+}  // namespace
+
+TConsumedMedia::TConsumedMedia() : complete_(true) {}
+
+void TConsumedMedia::NoteTaken(const TString& movieDir) {
+    Note(taken_, movieDir);
+}
+
+void TConsumedMedia::NoteUntouched(const TString& movieDir) {
+    Note(untouched_, movieDir);
+}
+
+void TConsumedMedia::KeepAll() {
+    complete_ = false;
+}
+
+void TConsumedMedia::Note(TMap& folders, const TString& movieDir) {
+    char key[kPathBufferSize];
+    if (!movieDir.IsValid() || !Normalize(key, movieDir.CStr())) {
+        complete_ = false;
+        return;
+    }
+    folders.Set(key, nullptr);
+    if (!HasKey(folders, key))
+        complete_ = false;
+}
+
+bool TConsumedMedia::MayDelete(const char* relativePath) const {
+    char path[kPathBufferSize];
+    if (!complete_ || relativePath == nullptr || !Normalize(path, relativePath))
+        return false;
+    bool taken = false;
+    const size_t length = std::strlen(path);
+    for (size_t end = 0; end <= length; ++end) {
+        const char kept = path[end];
+        path[end] = '\0';
+        if (HasKey(untouched_, path))
+            return false;
+        taken = taken || HasKey(taken_, path);
+        path[end] = kept;
+    }
+    return taken;
+}

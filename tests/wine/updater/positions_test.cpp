@@ -1,0 +1,313 @@
+// The order files of the category folders: rank keys, the reverse map, the
+// position manager and the positions pass over the content registry.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/wine/support/TempFolder.h"
+#include "tests/wine/updater/update_scene.h"
+#include "updater/PositionManager.h"
+#include "updater/PositionsAction.h"
+#include "updater/ReversePositionMap.h"
+
+#include <windows.h>
+
+namespace {
+
+// The names of the folder's subfolders in the file system's own order.
+std::vector<std::string> ListingOrder(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((folder + "*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::string name = entry.cFileName;
+        if (name != "." && name != ".." && (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(name);
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+    return names;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string line;
+    for (const std::string& name : names)
+        line += (line.empty() ? "" : ", ") + name;
+    return line;
+}
+
+// An order file line as it is on disk.
+std::string OrderLine(const std::string& names) {
+    return names + "\r\n";
+}
+
+// The names of the manager's map, lowest rank first.
+std::string RankOrder(const TPositionManager& manager) {
+    std::vector<std::pair<int, std::string>> ranked;
+    TPositionMap& positions = const_cast<TPositionMap&>(manager.Positions());
+    TString name;
+    void* value = nullptr;
+    positions.First();
+    while (positions.Next(name, value))
+        ranked.emplace_back(TPositionMap::RankOf(value), name.CStr());
+    std::sort(ranked.begin(), ranked.end());
+    std::vector<std::string> names;
+    for (const auto& entry : ranked)
+        names.push_back(entry.second);
+    return Joined(names);
+}
+
+// A category folder inside a scratch folder.
+class CategoryFolder {
+public:
+    explicit CategoryFolder(const std::vector<std::string>& titles) {
+        for (const std::string& title : titles)
+            disk.MakeSubfolder("Sports\\" + title);
+    }
+    std::string Path() const { return disk.PathOf("Sports\\"); }
+    std::string OrderFile() const { return disk.ReadBytes("Sports\\metadata.txt"); }
+    void WriteOrderFile(const std::string& bytes) const {
+        disk.WriteBytes("Sports\\metadata.txt", bytes);
+    }
+    TempFolder disk;
+};
+
+}  // namespace
+
+TEST(RankKey, PadsTheDecimalTextWithZerosTo16Characters) {
+    const struct {
+        long rank;
+        const char* key;
+    } cases[] = {
+        {7, "0000000000000007"},       {0, "0000000000000000"},   {1073741823, "0000001073741823"},
+        {INT_MAX, "0000002147483647"}, {-10, "0000000000000-10"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(c.key, RankKey(c.rank).CStr()) << c.rank;
+    EXPECT_LT(std::string(RankKey(9).CStr()), std::string(RankKey(10).CStr()));
+}
+
+TEST(ReversePositionMap, YieldsNamesInRankOrderAndAnEqualRankReplaces) {
+    TReversePositionMap map;
+    map.AddEntry(12, "twelve");
+    map.AddEntry(3, "three");
+    map.AddEntry(1073741824, "unlisted");
+    map.AddEntry(7, "first seven");
+    map.AddEntry(7, "seven");
+
+    std::vector<std::pair<long, std::string>> walked;
+    long rank = -1;
+    TString name;
+    map.First();
+    while (map.NextEntry(rank, name))
+        walked.emplace_back(rank, name.CStr());
+    const std::vector<std::pair<long, std::string>> expected = {
+        {3, "three"}, {7, "seven"}, {12, "twelve"}, {1073741824, "unlisted"}};
+    EXPECT_EQ(expected, walked);
+    EXPECT_EQ(0, rank);
+    EXPECT_STREQ("", name.CStr());
+}
+
+TEST(PositionManagerLoad, WithoutAnOrderFileWritesTheFoldersInListingOrder) {
+    CategoryFolder category({"B", "A", "C"});
+    category.disk.WriteBytes("Sports\\notes.txt", "a file, not a title");
+    TPositionManager manager(false);
+    manager.SetFolder(category.Path().c_str());
+    manager.LoadOrder();
+    EXPECT_EQ(OrderLine(Joined(ListingOrder(category.Path()))), category.OrderFile());
+    EXPECT_EQ(Joined(ListingOrder(category.Path())), RankOrder(manager));
+}
+
+TEST(PositionManagerLoad, BringsTheOrderFileInLineWithTheFolders) {
+    const struct {
+        const char* orderFile;  // as on disk
+        const char* expected;   // on disk after LoadOrder
+    } cases[] = {
+        // Named folders first, in file order; the unnamed one follows.
+        {"C,A", "C, A, B\r\n"},
+        // Blanks and empty pieces do not count: in line, so not rewritten.
+        {" A ,, B ,C\n", " A ,, B ,C\n"},
+        {"A, B, C\r\n", "A, B, C\r\n"},
+        // A name that is no folder here is dropped.
+        {"A, X, B, C", "A, B, C\r\n"},
+        // A folder named twice takes the later place.
+        {"B, A, C, B", "A, C, B\r\n"},
+        // Case counts: "a" is not the folder "A".
+        {"a, B, C", "B, C, A\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.orderFile);
+        CategoryFolder category({"A", "B", "C"});
+        category.WriteOrderFile(c.orderFile);
+        TPositionManager manager(false);
+        manager.SetFolder(category.Path().c_str());
+        manager.LoadOrder();
+        EXPECT_EQ(c.expected, category.OrderFile());
+    }
+}
+
+TEST(PositionManagerLoad, RequireMetadataCountsOnlyTitleFoldersWithMetadata) {
+    CategoryFolder category({"A", "B", "C"});
+    category.disk.WriteBytes("Sports\\B\\metadata.txt", "");
+    category.WriteOrderFile("C, B, A");
+    TPositionManager manager(true);
+    manager.SetFolder(category.Path().c_str());
+    manager.LoadOrder();
+    EXPECT_EQ("B\r\n", category.OrderFile());
+}
+
+TEST(PositionManagerLoad, MissingCategoryFolderListsNothingAndWritesNothing) {
+    TempFolder disk;
+    TPositionManager manager(false);
+    manager.SetFolder(disk.PathOf("Missing\\").c_str());
+    manager.LoadOrder();
+    EXPECT_EQ(0, manager.Positions().Count());
+    EXPECT_FALSE(manager.SetPosition("A", 1));
+    EXPECT_FALSE(disk.Exists("Missing"));
+}
+
+TEST(PositionManagerSetPosition, PlacesTheTitleBeforeTheOneThatHeldThePosition) {
+    const struct {
+        const char* name;
+        int position;
+        const char* expected;
+    } cases[] = {
+        {"C", 1, "C, A, B"},    {"A", 2, "A, B, C"},  // A goes before B, which held 2
+        {"A", 3, "B, A, C"},    {"A", 4, "B, C, A"},       {"B", 0, "B, A, C"},
+        {"C", -5, "C, A, B"},   {"D", 10, "A, B, C, D"},  // no folder D: added all the same
+        {"D", 2, "A, D, B, C"}, {"C", INT_MAX, "A, B, C"}, {"A", INT_MIN, "A, B, C"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.position));
+        CategoryFolder category({"A", "B", "C"});
+        category.WriteOrderFile("A, B, C\n");
+        TPositionManager manager(false);
+        manager.SetFolder(category.Path().c_str());
+        manager.LoadOrder();
+        EXPECT_TRUE(manager.SetPosition(c.name, c.position));
+        EXPECT_EQ(OrderLine(c.expected), category.OrderFile());
+        EXPECT_EQ(c.expected, RankOrder(manager));
+    }
+}
+
+TEST(PositionManagerSetPosition, PlacementsFollowOneAnother) {
+    CategoryFolder category({"A", "B", "C", "D"});
+    category.WriteOrderFile("A, B, C, D");
+    TPositionManager manager(false);
+    manager.SetFolder(category.Path().c_str());
+    manager.LoadOrder();
+    manager.SetPosition("D", 1);  // D, A, B, C
+    manager.SetPosition("B", 2);  // D, B, A, C
+    manager.SetPosition("D", 4);  // B, A, D, C
+    EXPECT_EQ(OrderLine("B, A, D, C"), category.OrderFile());
+}
+
+// When the order file cannot be written, the ranks are not renumbered: the
+// unnamed folders keep ranks from 0x3FFFFFFF up, and every placement doubles
+// them. Order must survive any number of such placements.
+TEST(PositionManagerSetPosition, RanksNeverLeaveTheirRangeWhileTheFileCannotBeWritten) {
+    CategoryFolder category({"A", "B"});
+    category.disk.MakeSubfolder("Sports\\metadata.txt");  // a folder: the file cannot be opened
+    TPositionManager manager(false);
+    manager.SetFolder(category.Path().c_str());
+    manager.LoadOrder();
+    const std::string listed = Joined(ListingOrder(category.Path()));
+
+    std::vector<std::string> placed;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "T" + std::to_string(i);
+        EXPECT_FALSE(manager.SetPosition(name.c_str(), 1000000000 + i));  // each one last
+        placed.push_back(name);
+    }
+    EXPECT_FALSE(manager.SetPosition("First", -2000000000));
+    EXPECT_EQ("First, " + listed + ", " + Joined(placed), RankOrder(manager));
+}
+
+TEST(ParsePosition, ReadsLikeAtoiWithinTheIntegerRange) {
+    const struct {
+        const char* text;
+        int position;
+    } cases[] = {
+        {"3", 3},
+        {"  12", 12},
+        {"+4", 4},
+        {"-2", -2},
+        {"7abc", 7},
+        {"", 0},
+        {"abc", 0},
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.position, ParsePosition(c.text)) << c.text;
+}
+
+namespace {
+
+class TPositionsProbe : public TPositionsAction {
+public:
+    bool HasDefault(const char* name) {
+        void* value = nullptr;
+        return defaultCategories.Lookup(name, value);
+    }
+};
+
+}  // namespace
+
+TEST(PositionsAction, AppliesTheRecordedPositionsInWalkOrder) {
+    UpdateScene scene;
+    for (const char* title : {"A", "B", "C", "Pinball", "Pinball #2"})
+        scene.disk.MakeSubfolder(UpdateScene::Filed("Sports", title));
+    scene.disk.WriteBytes(UpdateScene::Filed("Sports", "metadata.txt"),
+                          "A, B, C, Pinball, Pinball #2\n");
+    // Walked from the last key: t4, t3, t2, t1.
+    scene.earlier
+        .Category(" Sports ")  // filed under its safe folder name
+        .Title("C", "/c.vng")
+        .Position(1)
+        .Title("A", "/a.vng")
+        .Position(2)
+        .Title("Pinball", "/pinball.vng")  // the plain name, not "Pinball #2"
+        .Position(3)
+        .Title("B", "/b.vng");
+    scene.WriteEarlier();
+    scene.registry.SetDefaultValue(UpdateScene::TitlePath("c1", "t4") + "\\position", "none");
+
+    TPositionsAction action;
+    action.Walk(nullptr, nullptr);
+    // B first (no number): B, A, C, Pinball, Pinball #2; Pinball at 3: B, A, Pinball, C, ...;
+    // A at 2 (its own place): unchanged; C at 1: C, B, A, Pinball, Pinball #2.
+    EXPECT_EQ(OrderLine("C, B, A, Pinball, Pinball #2"),
+              scene.disk.ReadBytes(UpdateScene::Filed("Sports", "metadata.txt")));
+}
+
+TEST(PositionsAction, TitleWithoutAPositionIsPlacedFirst) {
+    UpdateScene scene;
+    scene.disk.MakeSubfolder(UpdateScene::Filed("Games", "A"));
+    scene.disk.MakeSubfolder(UpdateScene::Filed("Games", "B"));
+    scene.disk.WriteBytes(UpdateScene::Filed("Games", "metadata.txt"), "A, B");
+    scene.earlier.Category("Games").Title("B", "/b.vng");
+    scene.WriteEarlier();
+    TPositionsAction action;
+    action.Walk(nullptr, nullptr);
+    EXPECT_EQ(OrderLine("B, A"), scene.disk.ReadBytes(UpdateScene::Filed("Games", "metadata.txt")));
+}
+
+TEST(PositionsAction, TakesEveryCategoryMetOutOfTheDefaultCategories) {
+    UpdateScene scene;
+    for (const char* category : {"Sports", "sports", "My Games", "PUZZLES"})
+        scene.earlier.Category(category);
+    scene.WriteEarlier();
+    TPositionsProbe action;
+    for (const char* name : {"cartoons", "puzzles", "sports", "games"})
+        action.defaultCategories.Set(name, nullptr);
+    action.Walk(nullptr, nullptr);
+    EXPECT_EQ(2, action.defaultCategories.Count());
+    EXPECT_TRUE(action.HasDefault("cartoons"));
+    EXPECT_TRUE(action.HasDefault("games"));
+}

@@ -21,12 +21,12 @@ void TUpdateMovieAction::Visit(TProgressCallback callback, FILE* log) {
     const TString titleFolderName = SafeFolderName(titleName);
     const TString categoryFolderName = SafeFolderName(categoryName);
     TString notes;
-    ClearRemains(titleFolderName, notes);
+    const bool holdsEarlierFiles = !ClearRemains(titleFolderName, notes);
 
     TString url;
     const bool ok = Migrate(titleKey, titleFolderName, url);
     if (ok)
-        File(categoryFolderName, titleFolderName, url, notes);
+        File(categoryFolderName, titleFolderName, url, holdsEarlierFiles, notes);
 
     if (log == nullptr)
         return;
@@ -35,19 +35,22 @@ void TUpdateMovieAction::Visit(TProgressCallback callback, FILE* log) {
     std::fputs(notes.CStr(), log);
 }
 
-void TUpdateMovieAction::ClearRemains(const TString& titleFolderName, TString& notes) {
+// False when remains of an earlier run could not be cleared: the rebuild then
+// goes into them, and the copy must not be removed.
+bool TUpdateMovieAction::ClearRemains(const TString& titleFolderName, TString& notes) {
     TString setAside;
     switch (ClearStagingRemains(stagingFolder, titleFolderName, setAside)) {
         case TRemainsOutcome::SetAside:
             AddNote(notes, "Earlier remains set aside", setAside);
-            break;
+            return true;
         case TRemainsOutcome::LeftInPlace:
             AddNote(notes, "Earlier remains left in place", stagingFolder + titleFolderName);
-            break;
+            return false;
         case TRemainsOutcome::None:
         case TRemainsOutcome::Removed:
             break;
     }
+    return true;
 }
 
 // Rebuilds the title in the staging folder; metadata.txt is complete when
@@ -62,13 +65,18 @@ bool TUpdateMovieAction::Migrate(const TRegKey& titleKey, const TString& titleFo
 }
 
 void TUpdateMovieAction::File(const TString& categoryFolderName, const TString& titleFolderName,
-                              const TString& url, TString& notes) {
+                              const TString& url, bool holdsEarlierFiles, TString& notes) {
     const TString categoryFolder = contentFolder + categoryFolderName;
     MakePath(categoryFolder.CStr());
     const TString filingName = UniqueName(categoryFolder.CStr(), titleFolderName.CStr());
     const TString stagedCopy = stagingFolder + titleFolderName;
     if (filingName != titleFolderName && IsFeaturedTitle(url)) {
-        // The library's own copy of a featured title stays; the migrated one goes.
+        // The library's own copy of a featured title stays; the migrated one
+        // goes, unless it also holds what an earlier run left.
+        if (holdsEarlierFiles) {
+            AddNote(notes, "Kept in staging", stagedCopy);
+            return;
+        }
         if (!DeleteFolder(stagingFolder.CStr(), titleFolderName.CStr()) &&
             PathExists(stagedCopy.CStr())) {
             AddNote(notes, "Kept in staging", stagedCopy);

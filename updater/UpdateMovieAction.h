@@ -18,6 +18,6 @@ protected:
 private:
     bool Migrate(const TRegKey& titleKey, const TString& titleFolderName, TString& url);
     void File(const TString& categoryFolderName, const TString& titleFolderName, const TString& url,
-              TString& notes);
-    void ClearRemains(const TString& titleFolderName, TString& notes);
+              bool holdsEarlierFiles, TString& notes);
+    bool ClearRemains(const TString& titleFolderName, TString& notes);
 };

@@ -418,3 +418,37 @@ TEST(StagingRemains, ARunStoppedBeforeFilingLosesNothingWhenRunAgain) {
     EXPECT_TRUE(scene.disk.Exists(Filed("Pin_Ball #2\\metadata.txt")));
     EXPECT_EQ(movie, scene.disk.ReadBytes(Staged("Pin_Ball (kept)\\zylmedia\\pinball.vng")));
 }
+
+// When every free name for setting remains aside is taken, the rebuild goes
+// into them; what they hold is then filed with the title, and never removed
+// with a featured title's copy.
+TEST(StagingRemains, RemainsThatCannotBeSetAsideAreRebuiltIntoAndKept) {
+    const struct {
+        const char* sourceUrl;
+        const char* onlyCopyAfterwards;  // relative to the library folder
+        const char* lastLogLine;         // after the title's line and the remains' line
+    } cases[] = {
+        {"/sports_games.vng", "staging\\Pin_Ball\\zylmedia\\only-copy.bin", "Kept in staging: "},
+        {"/other.vng", "content\\Sports\\Pin_Ball #2\\zylmedia\\only-copy.bin", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sourceUrl);
+        UpdateScene scene;
+        AddPinball(scene, c.sourceUrl);
+        scene.WriteEarlier();
+        scene.disk.MakeSubfolder(Filed("Pin_Ball"));
+        scene.disk.WriteBytes(Staged("Pin_Ball\\zylmedia\\only-copy.bin"), "the only copy");
+        scene.disk.MakeSubfolder(Staged("Pin_Ball (kept)"));
+        for (int n = 2; n <= 99; ++n)
+            scene.disk.MakeSubfolder(Staged("Pin_Ball (kept) #" + std::to_string(n)));
+
+        const std::string staged = scene.LibraryFolder() + "staging\\Pin_Ball";
+        std::string log =
+            "Success - [Sports: Pin_Ball]\r\nEarlier remains left in place: " + staged + "\r\n";
+        if (c.lastLogLine != nullptr)
+            log += c.lastLogLine + staged + "\r\n";
+        EXPECT_EQ(log, RunUpdate(scene));
+        EXPECT_EQ("the only copy",
+                  scene.disk.ReadBytes(UpdateScene::Library(c.onlyCopyAfterwards)));
+    }
+}

@@ -7,8 +7,10 @@ library_dir=$(unix_path "$library")
 mkdir -p "$library_dir"
 cp "$bin/saveapp_standin.exe" "$library_dir/SaveApp.exe"
 rm -f "$library_dir/SaveAppCommandLine.txt"
-(cd "$bin" && wine_run player_host.exe --library "$library" --manifest 'player_sample\pinball.manifest') |
-  tr -d '\r'
+# Wine reaches the build folder through drive Z:. The module loads from the
+# program's own folder.
+manifest="Z:$(printf '%s' "$bin/player_sample/pinball.manifest" | tr '/' '\\')"
+wine_run "$bin/player_host.exe" --library "$library" --manifest "$manifest" | tr -d '\r'
 # The module does not wait for the save application; a process start under
 # the emulated 32-bit loader takes about a minute.
 for _ in $(seq 1 1500); do

@@ -1,0 +1,33 @@
+// The content update with the rescue step as one run of a child process, over
+// the file layer with armed fault points (LB_FAULT_AT=k ends the process with
+// exit code 99 on the k-th disk-changing file operation).
+//
+//   update_child.exe REGISTRY_KEY
+//
+// REGISTRY_KEY (below the real HKEY_CURRENT_USER) stands in for
+// HKEY_CURRENT_USER during the run, as the tests' registry sandbox does for
+// the test process. Exit codes: 0 the update ran to its end, 2 usage, 3 no
+// such key.
+#include <windows.h>
+
+#include "core/ModuleObjects.h"
+#include "installer/RescueUserFiles.h"
+#include "updater/UpdateLudobox.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2)
+        return 2;
+    HKEY scratch = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, argv[1], 0, KEY_ALL_ACCESS, &scratch) != ERROR_SUCCESS)
+        return 3;
+    if (RegOverridePredefKey(HKEY_CURRENT_USER, scratch) != ERROR_SUCCESS) {
+        RegCloseKey(scratch);
+        return 3;
+    }
+    StartModuleObjects();
+    RunContentUpdate(nullptr, RescueUserFiles);
+    StopModuleObjects();
+    RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+    RegCloseKey(scratch);
+    return 0;
+}

@@ -1,0 +1,248 @@
+// The update driver: the log, the progress callback, the default-category
+// trim and the hand-over to the rescue step, run on libraries of the earlier
+// version written by EarlierLibrary.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/StdCall.h"
+#include "tests/wine/support/EarlierLibrary.h"
+#include "tests/wine/support/RegistrySandbox.h"
+#include "tests/wine/support/TempFolder.h"
+#include "updater/ConsumedMedia.h"
+#include "updater/UpdateLudobox.h"
+
+namespace {
+
+const char* const kDefaultFolders[] = {"Cartoons", "Classics", "Favorites", "Games",
+                                       "More",     "Puzzles",  "Sports"};
+
+std::string OnDisk(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+// What the rescue step was handed.
+struct RescueCall {
+    int calls = 0;
+    std::string console;
+    std::string library;
+    bool leftoverMayGo = false;
+    bool failedTitleMayGo = false;
+};
+RescueCall g_rescue;
+
+void RecordRescue(std::FILE* log, const char* console, const char* library,
+                  const TConsumedMedia& consumed) {
+    ++g_rescue.calls;
+    g_rescue.console = console;
+    g_rescue.library = library;
+    g_rescue.leftoverMayGo = consumed.MayDelete("Pinball\\notes.txt");
+    g_rescue.failedTitleMayGo = consumed.MayDelete("Broken\\broken.vng");
+    std::fprintf(log, "rescue\n");
+}
+
+std::vector<std::string> g_progress;
+
+void LB_STDCALL RecordProgress(const char* text) {
+    g_progress.push_back(text);
+}
+
+class UpdateDriverTest : public testing::Test {
+protected:
+    void SetUp() override {
+        g_rescue = RescueCall();
+        g_progress.clear();
+    }
+
+    std::string Console() const { return root.PathOf("Old\\"); }
+    std::string Library() const { return root.PathOf("New\\"); }
+
+    void Seed(const EarlierLibrary& earlier) {
+        ASSERT_TRUE(earlier.Write());
+        ASSERT_TRUE(RecordLibraryFolder(Library()));
+    }
+
+    // Every default category folder, named in mixed letter case, each with a
+    // title of the new version inside.
+    void MakeDefaultFolders() {
+        for (const char* name : kDefaultFolders) {
+            std::string folder = name;
+            if (folder == "Cartoons")
+                folder = "CARTOONS";
+            root.WriteBytes("New\\content\\" + folder + "\\Sample\\metadata.txt", name);
+        }
+    }
+
+    std::string Log() const { return root.ReadBytes("New\\UpgradeLog.txt"); }
+
+    RegistrySandbox sandbox;
+    TempFolder root;
+};
+
+TEST_F(UpdateDriverTest, LogsEveryStepAndHandsTheFoldersToTheRescue) {
+    EarlierLibrary earlier(Console());
+    earlier.Category("Sports").Title("Pinball", "xyz://site/games/pinball.vng").Unused("notes.txt");
+    earlier.Category("Puzzles").Title("Tiles", "xyz://site/puzzles/tiles.vng");
+    Seed(earlier);
+    root.WriteBytes("New\\UpgradeLog.txt", "an earlier run's log, much longer than this one\n");
+
+    RunContentUpdate(RecordProgress, RecordRescue);
+
+    EXPECT_EQ(OnDisk("Updating Titles:\n"
+                     "Success - [Puzzles: Tiles]\n"
+                     "Success - [Sports: Pinball]\n"
+                     "Removing default category: cartoons\n"
+                     "Removing default category: classics\n"
+                     "Removing default category: favorites\n"
+                     "Removing default category: games\n"
+                     "Removing default category: more\n"
+                     "Done.\n\n"
+                     "rescue\n"),
+              Log());
+    EXPECT_EQ((std::vector<std::string>{"Puzzles: Tiles", "Sports: Pinball"}), g_progress);
+    EXPECT_EQ(1, g_rescue.calls);
+    EXPECT_EQ(Console(), g_rescue.console);
+    EXPECT_EQ(Library(), g_rescue.library);
+    EXPECT_TRUE(g_rescue.leftoverMayGo);
+    EXPECT_EQ("Pinball\r\n", root.ReadBytes("New\\content\\Sports\\metadata.txt"));
+}
+
+TEST_F(UpdateDriverTest, RunsTheSameWithoutACallback) {
+    EarlierLibrary earlier(Console());
+    earlier.Category("Sports").Title("Pinball", "xyz://site/games/pinball.vng");
+    Seed(earlier);
+
+    RunContentUpdate(nullptr, RecordRescue);
+
+    EXPECT_EQ(OnDisk("Updating Titles:\n"
+                     "Success - [Sports: Pinball]\n"
+                     "Removing default category: cartoons\n"
+                     "Removing default category: classics\n"
+                     "Removing default category: favorites\n"
+                     "Removing default category: games\n"
+                     "Removing default category: more\n"
+                     "Removing default category: puzzles\n"
+                     "Done.\n\n"
+                     "rescue\n"),
+              Log());
+    EXPECT_TRUE(root.Exists("New\\content\\Sports\\Pinball\\zylmedia\\pinball.vng"));
+}
+
+TEST_F(UpdateDriverTest, DoesNothingWithoutAConsoleRecordOrALibraryRecord) {
+    EarlierLibrary noConsole(Console());
+    noConsole.Category("Sports").Title("Pinball", "xyz://site/games/pinball.vng");
+    noConsole.NoConsoleRecord();
+    Seed(noConsole);
+    RunContentUpdate(RecordProgress, RecordRescue);
+    EXPECT_FALSE(root.Exists("New"));
+    EXPECT_TRUE(root.Exists("Old\\Content\\Zylmedia\\Pinball\\pinball.vng"));
+
+    EarlierLibrary noLibrary(Console());
+    ASSERT_TRUE(noLibrary.Write());
+    sandbox.SetDefaultValue("Software\\Orvenna\\ludoboxdirectory", "");
+    RunContentUpdate(RecordProgress, RecordRescue);
+    EXPECT_FALSE(root.Exists("New"));
+
+    EXPECT_EQ(0, g_rescue.calls);
+    EXPECT_TRUE(g_progress.empty());
+}
+
+// The library folder is long enough that a title folder of 28 characters
+// cannot be built in the staging folder, while a short one can.
+TEST_F(UpdateDriverTest, ATitleThatCouldNotMigrateKeepsItsOldFolder) {
+    const std::string base = root.PathOf("");
+    const std::string library = base + std::string(218 - base.size(), 'L') + "\\";
+    EarlierLibrary earlier(Console());
+    earlier.Category("Sports").Title("Ok", "xyz://site/ok.vng").NoIcon();
+    earlier.Title("Broken Title With A Long Name", "xyz://site/broken.vng").MovieDir("Broken\\");
+    ASSERT_TRUE(earlier.Write());
+    ASSERT_TRUE(RecordLibraryFolder(library));
+
+    RunContentUpdate(nullptr, RecordRescue);
+
+    EXPECT_FALSE(g_rescue.failedTitleMayGo);
+    EXPECT_TRUE(root.Exists("Old\\Content\\Zylmedia\\Broken\\broken.vng"));
+    const std::string log = root.ReadBytes(library.substr(base.size()) + "UpgradeLog.txt");
+    EXPECT_NE(std::string::npos, log.find("Failure - [Sports: Broken Title With A Long Nam]"))
+        << log;
+    EXPECT_NE(std::string::npos, log.find("Success - [Sports: Ok]"));
+}
+
+struct TrimCase {
+    const char* what;
+    std::vector<std::string> categories;  // display names, one title each
+    std::vector<std::string> removed;     // default folders expected gone
+};
+
+void PrintTo(const TrimCase& trim, std::ostream* out) {
+    *out << trim.what;
+}
+
+class DefaultCategoryTrimTest : public UpdateDriverTest,
+                                public testing::WithParamInterface<TrimCase> {};
+
+TEST_P(DefaultCategoryTrimTest, RemovesOnlyUnlistedDefaultFoldersNoTitleWasFiledInto) {
+    const TrimCase& trim = GetParam();
+    EarlierLibrary earlier(Console());
+    int number = 0;
+    for (const std::string& category : trim.categories) {
+        const std::string title = "Title" + std::to_string(++number);
+        earlier.Category(category).Title(title, "xyz://site/" + title + ".vng");
+    }
+    Seed(earlier);
+    MakeDefaultFolders();
+
+    RunContentUpdate(nullptr, RecordRescue);
+
+    std::string expectedLines;
+    for (const std::string& name : trim.removed)
+        expectedLines += "Removing default category: " + name + "\n";
+    const std::string log = Log();
+    const size_t first = log.find("Removing");
+    const size_t done = log.find("Done.");
+    ASSERT_NE(std::string::npos, done) << log;
+    EXPECT_EQ(OnDisk(expectedLines),
+              first == std::string::npos || first > done ? "" : log.substr(first, done - first));
+    for (const char* folder : kDefaultFolders) {
+        std::string lower = folder;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        bool removed = false;
+        for (const std::string& name : trim.removed)
+            removed = removed || name == lower;
+        EXPECT_EQ(!removed, root.Exists(std::string("New\\content\\") + folder)) << folder;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DefaultCategoryTrimTest,
+    testing::Values(TrimCase{"one default and one own category",
+                             {"Sports", "My Games"},
+                             {"cartoons", "classics", "favorites", "games", "more", "puzzles"}},
+                    TrimCase{"no default category", {"My Games", "Racing"}, {}},
+                    TrimCase{"a default name in other letter case",
+                             {"SPORTS"},
+                             {"cartoons", "classics", "favorites", "games", "more", "puzzles"}},
+                    // " Sports " is filed into the folder "Sports" but does not take the
+                    // name "sports" out of the defaults: the folder it filled stays.
+                    TrimCase{"a default name with blanks, filed into the default folder",
+                             {" Sports ", "Games"},
+                             {"cartoons", "classics", "favorites", "more", "puzzles"}}),
+    [](const testing::TestParamInfo<TrimCase>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c != '\0'; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) != 0 ? *c : '_';
+        return name;
+    });
+
+}  // namespace

@@ -1,0 +1,23 @@
+// The content update: carries every title of the earlier version of the
+// library into the new layout, applies the recorded category positions,
+// trims the default categories and hands over to the rescue step, logging
+// everything to "UpgradeLog.txt" in the library folder.
+#pragma once
+
+#include <cstdio>
+
+#include "updater/MovieAction.h"
+
+class TConsumedMedia;
+
+// The last step of the update, which retires what the earlier version left
+// behind (the installer's rescue of user files). It writes its own lines into
+// the open log; `consumed` tells which media files the update took over.
+typedef void (*TRescueStep)(std::FILE* log, const char* consoleFolder, const char* libraryFolder,
+                            const TConsumedMedia& consumed);
+
+// Runs the whole update once. The callback (may be null) hears
+// "category: title" before each title of the update pass. Returns at once,
+// touching nothing, when no console folder is recorded, no library folder is
+// recorded, or the log cannot be made.
+void RunContentUpdate(TProgressCallback callback, TRescueStep rescue);

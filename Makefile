@@ -31,3 +31,9 @@ format:
 
 format-check:
 	@bash tools/format.sh check
+
+# The content update's benchmark under Wine (bench/wine), by hand: slow (minutes).
+.PHONY: bench-update
+bench-update: deps
+	@bash tools/build.sh win64
+	@bash tools/bench-update.sh $(BENCH_ARGS)

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Runs the content update's benchmark (bench/wine: UpdateLudobox against the
+# floor of the same renames and registry reads) under wine64, in a prefix of
+# its own inside the win64 build tree. Arguments go to update_bench:
+#   tools/bench-update.sh [--repeat R] [TITLES ...]    (default 100 1000 5000)
+# LB_BENCH_BUILD names another win64 build tree (default build/win64).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=$(cd "${LB_BENCH_BUILD:-build/win64}" && pwd)
+prefix=$build/bench-prefix
+loader=/usr/lib/wine/wine64
+"$root/tools/wine-prefix.sh" start "$prefix" "$loader"
+trap '"$root/tools/wine-prefix.sh" stop "$prefix" "$loader"' EXIT
+cd "$build/bin"
+"$root/tools/wine-run.sh" "$prefix" "$loader" update_bench.exe "$@" </dev/null | tr -d '\r'

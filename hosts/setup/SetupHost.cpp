@@ -4,10 +4,12 @@
 // calls one export.
 //
 //   setup_host install [--maindir DIR] [--version TEXT] [--run N] [--dll PATH]
+//                      [--pump-delay-ms N]
 //   setup_host uninstall [--dll PATH]
 //   setup_host update [--dll PATH]        (UpdateLudobox, printing each title)
 #include <windows.h>
-#include <commctrl.h>
+
+#include <commctrl.h>  // after windows.h, whose types it uses
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,13 +29,23 @@ struct Options {
     bool hasMaindir = false;
     bool hasVersion = false;
     unsigned run = 1;
+    unsigned pumpDelayMs = 0;  // sleep per timer tick of the setup window
 };
 
+// With --pump-delay-ms, the setup window keeps a timer whose every tick
+// sleeps that long. The ticks reach the window only through the installer's
+// message pumping, so each title of the update takes about that much longer:
+// time enough to look at the progress window.
+const UINT_PTR kSlowDownTimer = 1;
+unsigned g_pumpDelayMs = 0;
+
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: setup_host install [--maindir DIR] [--version TEXT] [--run N] [--dll PATH]\n"
-                 "       setup_host uninstall [--dll PATH]\n"
-                 "       setup_host update [--dll PATH]\n");
+    std::fprintf(
+        stderr,
+        "usage: setup_host install [--maindir DIR] [--version TEXT] [--run N] [--dll PATH]\n"
+        "                          [--pump-delay-ms N]\n"
+        "       setup_host uninstall [--dll PATH]\n"
+        "       setup_host update [--dll PATH]\n");
     return 2;
 }
 
@@ -56,6 +68,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.hasVersion = true;
         } else if (option == "--run") {
             options.run = static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10));
+        } else if (option == "--pump-delay-ms") {
+            options.pumpDelayMs = static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10));
         } else if (option == "--dll") {
             options.dll = value;
         } else {
@@ -66,12 +80,22 @@ bool ParseOptions(int argc, char** argv, Options& options) {
            options.command == "update";
 }
 
+LRESULT CALLBACK SetupWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER && wParam == kSlowDownTimer) {
+        Sleep(g_pumpDelayMs);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
 HWND OpenSetupWindow() {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
     WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.lpfnWndProc = SetupWindowProcedure;
     windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hbrBackground =
+        reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_APPWORKSPACE + 1));
     windowClass.lpszClassName = "LudoboxSetupHost";
     RegisterClassA(&windowClass);
     return CreateWindowExA(0, "LudoboxSetupHost", "Ludobox Setup", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
@@ -83,8 +107,9 @@ void LB_STDCALL PrintTitle(const char* text) {
     std::fflush(stdout);
 }
 
-FARPROC Export(HMODULE module, const char* name) {
-    FARPROC function = GetProcAddress(module, name);
+// The export's address as a plain pointer, cast to its own type by the caller.
+void* Export(HMODULE module, const char* name) {
+    void* function = reinterpret_cast<void*>(GetProcAddress(module, name));
     if (function == nullptr) {
         std::fprintf(stderr, "setup_host: %s does not export %s\n", "LbInstaller.dll", name);
     }
@@ -107,7 +132,12 @@ int RunInstall(HMODULE module, const Options& options) {
     block.SetRunFlag(options.run);
     HWND window = OpenSetupWindow();
     block.SetWindow(window);
+    if (options.pumpDelayMs > 0) {
+        g_pumpDelayMs = options.pumpDelayMs;
+        SetTimer(window, kSlowDownTimer, USER_TIMER_MINIMUM, nullptr);
+    }
     std::printf("setup_host: DoInstall (run flag %u)\n", options.run);
+    std::fflush(stdout);
     int result = doInstall(block.Params());
     std::printf("setup_host: DoInstall returned %d\n", result);
     DestroyWindow(window);

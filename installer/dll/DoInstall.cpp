@@ -1,0 +1,12 @@
+// Export DoInstall: records the install, then runs the content update behind a
+// progress window over the setup program's window. Always returns 0.
+#include "installer/Exports.h"
+#include "installer/InstallRun.h"
+
+// The content update, exported by this module as well.
+extern "C" void LB_STDCALL UpdateLudobox(ProgressCallback callback);
+
+extern "C" int LB_STDCALL DoInstall(SetupParams* block) {
+    RunInstall(block, UpdateLudobox);
+    return 0;
+}

@@ -6,13 +6,14 @@
 # LbSave.dll, and the setup host uninstalls.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
 lane=${LB_DEMO_LANE:-win64}
 bin=$PWD/build/$lane/bin
 prefix=$PWD/build/demo/wine-prefix-$lane
 if [ "$lane" = win32 ]; then loader=/usr/lib/wine/wine; else loader=/usr/lib/wine/wine64; fi
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 
-wine_run() { tools/wine-run.sh "$prefix" "$loader" "$@" </dev/null; }
+wine_run() { "$root/tools/wine-run.sh" "$prefix" "$loader" "$@" </dev/null; }
 show_registry() {
   echo "--- registry: HKCU\\Software\\Orvenna"
   wine_run reg query 'HKCU\Software\Orvenna' /s 2>/dev/null | tr -d '\r' | sed '/^$/d' || echo "(no key)"

@@ -55,7 +55,8 @@ case "$command" in
     wine_env "$prefix" "$server" -k >/dev/null 2>&1 || true
     wine_env "$prefix" setsid "$server" -p </dev/null >/dev/null 2>&1 &
     # Let Wine's background services settle now, outside any test's output pipe.
-    wine_env "$prefix" "$loader" wineboot </dev/null >/dev/null 2>&1
+    # (always the 64-bit loader: the services are 64-bit, and a 32-bit start is emulated)
+    wine_env "$prefix" /usr/lib/wine/wine64 wineboot </dev/null >/dev/null 2>&1
     ;;
   stop)
     wine_env "$prefix" "$server" -k >/dev/null 2>&1 || true

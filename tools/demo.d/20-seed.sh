@@ -5,7 +5,7 @@
 # from the same description (`seed_library seed`) and exported these files.
 # The install carries this library into the new layout.
 section "Seed: the earlier version's library (hosts/seed/sample)"
-seed_sample=$PWD/hosts/seed/sample
+seed_sample=$root/hosts/seed/sample
 seed_console='C:\Vantor\Console\'
 rm -rf "$(unix_path "$seed_console")"
 mkdir -p "$(unix_path "$seed_console")"

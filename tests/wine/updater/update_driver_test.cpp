@@ -157,6 +157,23 @@ TEST_F(UpdateDriverTest, DoesNothingWithoutAConsoleRecordOrALibraryRecord) {
     EXPECT_TRUE(g_progress.empty());
 }
 
+// Installed over the earlier folder, the earlier media folder
+// "Content\Zylmedia\" is the library's category folder "Zylmedia": once titles
+// are filed there, nothing in it may be retired.
+TEST_F(UpdateDriverTest, OnAnOverlayInstallACategoryNamedLikeTheMediaFolderKeepsIt) {
+    EarlierLibrary earlier(Console());
+    earlier.Category("Zylmedia")
+        .Title("Pinball", "xyz://site/games/pinball.vng")
+        .Unused("notes.txt");
+    ASSERT_TRUE(earlier.Write());
+    ASSERT_TRUE(RecordLibraryFolder(Console()));
+
+    RunContentUpdate(nullptr, RecordRescue);
+
+    EXPECT_EQ(1, g_rescue.calls);
+    EXPECT_FALSE(g_rescue.leftoverMayGo);
+}
+
 // The library folder is long enough that a title folder of 28 characters
 // cannot be built in the staging folder, while a short one can.
 TEST_F(UpdateDriverTest, ATitleThatCouldNotMigrateKeepsItsOldFolder) {

@@ -12,8 +12,10 @@ build: deps
 test: deps
 	@bash tools/test.sh $(LANES)
 
+# LB_DEMO_LANE=win32 runs the demo on the shipped 32-bit DLLs (slow: every
+# process start is emulated).
 demo: deps
-	@bash tools/build.sh win32 win64
+	@bash tools/build.sh $${LB_DEMO_LANE:-win64}
 	@bash tools/demo.sh
 
 fuzz: deps

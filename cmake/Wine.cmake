@@ -4,7 +4,7 @@
 set(LB_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 if(LB_LANE STREQUAL "win32")
   set(LB_WINE_LOADER /usr/lib/wine/wine)
-  set(LB_WINE_TIMEOUT 3600)
+  set(LB_WINE_TIMEOUT 1500)
 else()
   set(LB_WINE_LOADER /usr/lib/wine/wine64)
   set(LB_WINE_TIMEOUT 600)

@@ -11,12 +11,14 @@ lane=${LB_DEMO_LANE:-win64}
 bin=$PWD/build/$lane/bin
 prefix=$PWD/build/demo/wine-prefix-$lane
 if [ "$lane" = win32 ]; then loader=/usr/lib/wine/wine; else loader=/usr/lib/wine/wine64; fi
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d'
 
 wine_run() { "$root/tools/wine-run.sh" "$prefix" "$loader" "$@" </dev/null; }
 show_registry() {
   echo "--- registry: HKCU\\Software\\Orvenna"
-  wine_run reg query 'HKCU\Software\Orvenna' /s 2>/dev/null | tr -d '\r' | sed '/^$/d' || echo "(no key)"
+  local text
+  text=$(wine_run reg query 'HKCU\Software\Orvenna' /s 2>/dev/null | tr -d '\r' | sed '/^$/d; /^reg:/d') || true
+  if [ -n "$text" ]; then printf '%s\n' "$text"; else echo "(no install records)"; fi
 }
 section() { printf '\n=== %s\n' "$*"; }
 unix_path() { printf '%s' "$prefix/drive_c/${1#C:\\}" | tr '\\' '/'; }

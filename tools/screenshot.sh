@@ -47,7 +47,7 @@ install_tools() {
 }
 
 wine_run() {
-  env WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d' \
+  env WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d' \
     "$loader" "$@" </dev/null
 }
 

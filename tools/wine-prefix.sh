@@ -14,7 +14,7 @@ server=/usr/lib/wine/wineserver
 template=${LB_WINE_TEMPLATE:-${XDG_CACHE_HOME:-$HOME/.cache}/ludobox/wine-prefix-v1}
 
 wine_env() {
-  env WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d' "${@:2}"
+  env WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d' "${@:2}"
 }
 
 make_template() {

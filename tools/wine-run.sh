@@ -7,5 +7,5 @@ loader=$2
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/wine-prefix.sh" ensure "$prefix" "$loader"
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d'
 exec "$loader" "$@"

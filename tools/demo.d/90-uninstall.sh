@@ -1,4 +1,4 @@
 # The uninstall forgets the two install records and nothing else.
 section "Uninstall: setup_host uninstall"
-(cd "$bin" && wine_run setup_host.exe uninstall) | tr -d '\r'
+wine_run "$bin/setup_host.exe" uninstall | tr -d '\r'
 show_registry

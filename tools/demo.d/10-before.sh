@@ -1,0 +1,3 @@
+# Where the install records stand before anything runs.
+section "Registry before the install"
+show_registry

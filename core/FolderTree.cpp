@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/Files.h"
+#include "core/FolderContents.h"
 #include "core/PtrGroup.h"
 #include "core/String.h"
 
@@ -42,40 +43,12 @@ bool CanBeListed(const char* folder) {
     return std::strlen(folder) + std::strlen("\\*.*") < static_cast<size_t>(kPathBufferSize);
 }
 
-struct FolderContents {
-    TPtrGroup<TString> folders;
-    TPtrGroup<TString> others;
-};
-
-bool AddName(TPtrGroup<TString>& names, const char* name) {
-    const int before = names.Count();
-    names.Add(name);
-    return names.Count() == before + 1 && names.At(before)->IsValid();
-}
-
-// Reads the whole listing before anything changes; false when a name could
-// not be kept, as the listing would then be incomplete.
-bool ReadContents(const char* folder, FolderContents& contents) {
-    char name[kPathBufferSize];
-    for (int index = 0;; ++index) {
-        const int flags = ListFolder(folder, index, name);
-        if (flags == 0)
-            return true;
-        TPtrGroup<TString>& names =
-            (flags & kEntryFolder) != 0 ? contents.folders : contents.others;
-        if (!AddName(names, name)) {
-            ListFolder(nullptr, 0, nullptr);  // ends the abandoned search
-            return false;
-        }
-    }
-}
-
 enum class TreeMode { kMove, kDelete };
 
 bool TransferTree(const char* sourceParent, const char* sourceName, const char* targetParent,
                   const char* targetName, TreeMode mode);
 
-bool TransferSubfolders(const FolderContents& contents, const char* source, const char* target,
+bool TransferSubfolders(const TFolderContents& contents, const char* source, const char* target,
                         TreeMode mode) {
     for (int i = 0; i < contents.folders.Count(); ++i) {
         const char* name = contents.folders.At(i)->CStr();
@@ -85,7 +58,7 @@ bool TransferSubfolders(const FolderContents& contents, const char* source, cons
     return true;
 }
 
-bool TransferFiles(const FolderContents& contents, const char* source, const char* target,
+bool TransferFiles(const TFolderContents& contents, const char* source, const char* target,
                    TreeMode mode) {
     char from[kPathBufferSize];
     char to[kPathBufferSize];
@@ -126,8 +99,8 @@ bool TransferTree(const char* sourceParent, const char* sourceName, const char* 
             return false;
     }
 
-    FolderContents contents;
-    if (!ReadContents(source, contents))
+    TFolderContents contents;
+    if (!ReadFolderContents(source, contents))
         return false;
     if (!TransferSubfolders(contents, source, target, mode))
         return false;

@@ -1,7 +1,7 @@
 #include "installer/DeleteConsumedMedia.h"
 
 #include "core/Files.h"
-#include "installer/FolderContents.h"
+#include "core/FolderContents.h"
 #include "installer/PathJoin.h"
 #include "updater/ConsumedMedia.h"
 

@@ -1,8 +1,8 @@
 #include "installer/MoveUserFiles.h"
 
 #include "core/Files.h"
+#include "core/FolderContents.h"
 #include "core/String.h"
-#include "installer/FolderContents.h"
 #include "installer/PathJoin.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "installer/FolderContents.h"
+#include "core/FolderContents.h"
 
 #include "core/Files.h"
 

@@ -11,6 +11,7 @@ struct TFolderContents {
 };
 
 // Lists the folder (a path ending in a backslash, or not) with ListFolder.
+// Shared by the folder moves and deletions and by the rescue of user files.
 // False when a name could not be kept: the listing is then incomplete, and a
 // caller that deletes or moves must leave the folder alone.
 bool ReadFolderContents(const char* folder, TFolderContents& contents);

@@ -1,4 +1,5 @@
-// Entry of every Wine test suite: the module-wide objects live for the run.
+// Entry of every test program, native and under Wine: the module-wide
+// objects live for the run.
 #include <gtest/gtest.h>
 
 #include "core/ModuleObjects.h"

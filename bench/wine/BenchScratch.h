@@ -13,5 +13,3 @@ bool ClearScratchRegistry();
 
 // The scratch folder (below the temporary folder), ending in a backslash.
 std::string ScratchFolder();
-// Removes the folder's contents and the folder; read-only files included.
-void RemoveTree(const std::string& folder);

@@ -18,6 +18,7 @@
 #include "bench/wine/BenchScratch.h"
 #include "bench/wine/UpdateFloor.h"
 #include "installer/Exports.h"
+#include "tests/wine/support/Cleanup.h"
 #include "tests/wine/support/EarlierLibrary.h"
 
 namespace {
@@ -60,7 +61,7 @@ std::string Library() {
 }
 
 bool Seed(int titles) {
-    RemoveTree(ScratchFolder());
+    RemoveFolderTree(ScratchFolder());
     ClearScratchRegistry();
     return GeneratedLibrary(Console(), kCategories, titles / kCategories, kFilesPerTitle).Write() &&
            RecordLibraryFolder(Library());
@@ -144,7 +145,7 @@ int main(int argc, char** argv) {
                     updateSeconds / floorSeconds);
         std::fflush(stdout);
     }
-    RemoveTree(ScratchFolder());
+    RemoveFolderTree(ScratchFolder());
     StopScratchRegistry();
     FreeLibrary(module);
     return status;

@@ -4,26 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/wine/support/Cleanup.h"
+
 namespace {
 
 // Under the real HKEY_CURRENT_USER.
 const char kScratchPath[] = "Software\\LudoboxTests\\Sandbox";
-
-// Deletes a key with everything beneath it (RegDeleteKeyA removes leaves only).
-void DeleteTree(HKEY parent, const char* name) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(parent, name, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
-        char child[256];
-        DWORD size = sizeof child;
-        while (RegEnumKeyExA(key, 0, child, &size, nullptr, nullptr, nullptr, nullptr) ==
-               ERROR_SUCCESS) {
-            DeleteTree(key, child);
-            size = sizeof child;
-        }
-        RegCloseKey(key);
-    }
-    RegDeleteKeyA(parent, name);
-}
 
 HKEY CreateKey(HKEY parent, const std::string& path) {
     HKEY key = nullptr;
@@ -41,7 +27,7 @@ HKEY OpenKey(HKEY parent, const std::string& path) {
 }  // namespace
 
 RegistrySandbox::RegistrySandbox() : root_(nullptr) {
-    DeleteTree(HKEY_CURRENT_USER, kScratchPath);
+    DeleteRegistryTree(HKEY_CURRENT_USER, kScratchPath);
     root_ = CreateKey(HKEY_CURRENT_USER, kScratchPath);
     if (root_ == nullptr) {
         ADD_FAILURE() << "cannot make the scratch key";
@@ -56,7 +42,7 @@ RegistrySandbox::~RegistrySandbox() {
     RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
     if (root_ != nullptr)
         RegCloseKey(root_);
-    DeleteTree(HKEY_CURRENT_USER, kScratchPath);
+    DeleteRegistryTree(HKEY_CURRENT_USER, kScratchPath);
 }
 
 bool RegistrySandbox::KeyExists(const std::string& path) const {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/wine/support/Cleanup.h"
+
 #include <cstdio>
 
 namespace {
@@ -48,29 +50,6 @@ void ChangeAttribute(const std::string& path, DWORD bit, bool set) {
         ADD_FAILURE() << "attributes: " << path;
 }
 
-// Removes a file or a folder tree, clearing the attributes that stop removal.
-void RemoveTree(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == kNoAttributes)
-        return;
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        DeleteFileA(path.c_str());
-        return;
-    }
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &entry);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = entry.cFileName;
-            if (name != "." && name != "..")
-                RemoveTree(path + '\\' + name);
-        } while (FindNextFileA(search, &entry));
-        FindClose(search);
-    }
-    RemoveDirectoryA(path.c_str());
-}
-
 std::string WithoutBackslash(std::string path) {
     if (!path.empty() && path.back() == '\\')
         path.pop_back();
@@ -86,7 +65,7 @@ TempFolder::TempFolder() : path_(MakeFreshFolder()) {
 
 TempFolder::~TempFolder() {
     if (!path_.empty())
-        RemoveTree(WithoutBackslash(path_));
+        RemoveFolderTree(path_);
 }
 
 std::string TempFolder::PathOf(const std::string& relative) const {

@@ -11,7 +11,7 @@ command=$1
 prefix=$2
 loader=${3:-/usr/lib/wine/wine64}
 server=/usr/lib/wine/wineserver
-template=${LB_WINE_TEMPLATE:-${XDG_CACHE_HOME:-$HOME/.cache}/ludobox/wine-prefix-v1}
+template=${LB_WINE_TEMPLATE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/ludobox/wine-prefix-v1}
 
 wine_env() {
   env WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d' "${@:2}"

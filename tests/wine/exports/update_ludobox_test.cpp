@@ -14,20 +14,11 @@
 #include "tests/wine/support/RegistrySandbox.h"
 #include "tests/wine/support/StdcallProbe.h"
 #include "tests/wine/support/TempFolder.h"
+#include "tests/wine/support/TextOnDisk.h"
 
 namespace {
 
 const char kConsoleKey[] = "Software\\Tessarine\\Vantor\\location\\Console";
-
-std::string OnDisk(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
 
 std::vector<std::string> g_progress;
 

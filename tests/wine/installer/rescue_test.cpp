@@ -13,6 +13,7 @@
 #include "installer/WriteConsoleFolder.h"
 #include "tests/wine/support/RegistrySandbox.h"
 #include "tests/wine/support/TempFolder.h"
+#include "tests/wine/support/TextOnDisk.h"
 #include "updater/ConsumedMedia.h"
 
 namespace {
@@ -21,17 +22,6 @@ const char kConsoleKey[] = "Software\\Tessarine\\Vantor\\location\\Console";
 const char kContentRecordKey[] = "Software\\Tessarine\\Vantor\\location\\ludoboxcontent";
 const char kProductKey[] = "Software\\Tessarine\\LudoBox";
 const char kCategoriesKey[] = "Software\\Tessarine\\LudoBox\\content\\categories\\c1";
-
-// Text as it reads after a text-mode write and a binary read: CR LF per line.
-std::string OnDisk(std::string text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
 
 class RescueTest : public testing::Test {
 protected:

@@ -13,6 +13,7 @@
 #include "tests/wine/support/EarlierLibrary.h"
 #include "tests/wine/support/RegistrySandbox.h"
 #include "tests/wine/support/TempFolder.h"
+#include "tests/wine/support/TextOnDisk.h"
 #include "updater/ConsumedMedia.h"
 #include "updater/UpdateLudobox.h"
 
@@ -20,16 +21,6 @@ namespace {
 
 const char* const kDefaultFolders[] = {"Cartoons", "Classics", "Favorites", "Games",
                                        "More",     "Puzzles",  "Sports"};
-
-std::string OnDisk(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
 
 // What the rescue step was handed.
 struct RescueCall {

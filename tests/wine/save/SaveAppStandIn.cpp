@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "tests/wine/support/FileBytes.h"
+
 namespace {
 
 const char kStandInName[] = "saveapp_standin.exe";
@@ -18,19 +20,6 @@ std::string ProgramFolder() {
     return folder.substr(0, folder.find_last_of('\\') + 1);
 }
 
-bool ReadText(const std::string& path, std::string& text) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return false;
-    char chunk[512];
-    std::size_t got;
-    text.clear();
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        text.append(chunk, got);
-    std::fclose(file);
-    return true;
-}
-
 }  // namespace
 
 bool InstallSaveAppStandIn(const std::string& path) {
@@ -40,7 +29,7 @@ bool InstallSaveAppStandIn(const std::string& path) {
 std::string WaitForFileText(const std::string& path) {
     const DWORD start = GetTickCount();
     std::string text;
-    while (!ReadText(path, text)) {
+    while (!ReadFileBytes(path, text)) {
         if (GetTickCount() - start > kLongestWaitMilliseconds)
             return std::string();
         Sleep(20);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/wine/support/Cleanup.h"
+#include "tests/wine/support/FileBytes.h"
 
 #include <cstdio>
 
@@ -99,14 +100,7 @@ void TempFolder::WriteBytes(const std::string& relative, const std::string& byte
 
 std::string TempFolder::ReadBytes(const std::string& relative) const {
     std::string bytes;
-    FILE* file = std::fopen(PathOf(relative).c_str(), "rb");
-    if (file == nullptr)
-        return bytes;
-    char chunk[512];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.append(chunk, got);
-    std::fclose(file);
+    ReadFileBytes(PathOf(relative), bytes);
     return bytes;
 }
 

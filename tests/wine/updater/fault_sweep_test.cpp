@@ -16,6 +16,7 @@
 #include <string>
 
 #include "tests/wine/support/EarlierLibrary.h"
+#include "tests/wine/support/FileBytes.h"
 #include "tests/wine/support/RegistrySandbox.h"
 #include "tests/wine/support/TempFolder.h"
 
@@ -43,14 +44,7 @@ std::uint64_t Hash(const std::string& bytes) {
 
 std::string ReadFile(const std::string& path) {
     std::string bytes;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return bytes;
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.append(chunk, got);
-    std::fclose(file);
+    ReadFileBytes(path, bytes);
     return bytes;
 }
 

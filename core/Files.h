@@ -27,6 +27,14 @@ long FileSize(const char* path);
 // Opens a text file for writing (text mode: line feeds are stored as CR LF),
 // replacing what it held; null on failure. Every text file is written this way.
 std::FILE* OpenTextForWrite(const char* path);
+// Opens a file for appending bytes as they are (binary mode), making it when
+// missing; null on failure.
+std::FILE* OpenForAppend(const char* path);
+// Writes the text to the open file and hands it to the system at once, so that
+// it outlives the process however that ends; false when that failed.
+bool AppendAndFlush(std::FILE* file, const char* text);
+// Writes the bytes as the whole file (binary mode), replacing what it held.
+bool WriteWholeFile(const char* path, const char* bytes, int length);
 
 // Path texts. Buffers hold kPathBufferSize bytes; false when the result does not fit.
 bool AppendBackslash(char* buffer, const char* path);
@@ -39,8 +47,14 @@ bool MakeParentFolders(const char* path);
 int ListFolder(const char* folder, int index, char* name);
 bool MoveFolder(const char* sourceParent, const char* sourceName, const char* targetParent,
                 const char* targetName);
+// Finishes a MoveFolder that was stopped part-way: the target may hold part of
+// the tree already, and the source may be gone. True when it is all moved.
+bool FinishMoveFolder(const char* sourceParent, const char* sourceName, const char* targetParent,
+                      const char* targetName);
 bool DeleteFolder(const char* parent, const char* name);
 long FolderSize(const char* folder);
 
 // Whole files: a heap text released with delete[], null on failure.
 char* ReadWholeFile(const char* path, int& length);
+// The same in binary mode: the bytes as stored, length the number read.
+char* ReadWholeFileBytes(const char* path, int& length);

@@ -38,12 +38,19 @@ bool JoinFolder(char* buffer, const char* parent, const char* name) {
            bareName[0] != '\0' && FormatPath(buffer, "%s%s", parentWithBackslash, bareName);
 }
 
+bool IsFolder(const char* path) {
+    bool isFolder = false;
+    return PathExists(path, isFolder) && isFolder;
+}
+
 // ListFolder searches folder + "\*.*": the folder must leave room for that.
 bool CanBeListed(const char* folder) {
     return std::strlen(folder) + std::strlen("\\*.*") < static_cast<size_t>(kPathBufferSize);
 }
 
-enum class TreeMode { kMove, kDelete };
+// kFinishMove: a move that an interrupted run began; the target folders may
+// exist already.
+enum class TreeMode { kMove, kFinishMove, kDelete };
 
 bool TransferTree(const char* sourceParent, const char* sourceName, const char* targetParent,
                   const char* targetName, TreeMode mode);
@@ -92,10 +99,11 @@ bool TransferTree(const char* sourceParent, const char* sourceName, const char* 
         return false;
 
     char target[kPathBufferSize] = "";
-    if (mode == TreeMode::kMove) {
+    if (mode != TreeMode::kDelete) {
         if (!JoinFolder(target, targetParent, targetName))
             return false;
-        if (!MakeFolder(target))
+        const bool madeEarlier = mode == TreeMode::kFinishMove && IsFolder(target);
+        if (!madeEarlier && !MakeFolder(target))
             return false;
     }
 
@@ -153,6 +161,19 @@ bool MakeParentFolders(const char* path) {
 bool MoveFolder(const char* sourceParent, const char* sourceName, const char* targetParent,
                 const char* targetName) {
     return TransferTree(sourceParent, sourceName, targetParent, targetName, TreeMode::kMove);
+}
+
+bool FinishMoveFolder(const char* sourceParent, const char* sourceName, const char* targetParent,
+                      const char* targetName) {
+    char source[kPathBufferSize];
+    char target[kPathBufferSize];
+    if (!JoinFolder(source, sourceParent, sourceName) ||
+        !JoinFolder(target, targetParent, targetName)) {
+        return false;
+    }
+    if (!PathExists(source))
+        return IsFolder(target);
+    return TransferTree(sourceParent, sourceName, targetParent, targetName, TreeMode::kFinishMove);
 }
 
 bool DeleteFolder(const char* parent, const char* name) {

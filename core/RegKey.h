@@ -36,9 +36,13 @@ public:
     explicit TSubKeyCursor(const TRegKey& walked);
     bool NextName(TString& name);
     bool NextKey(TRegKey& key);
+    // After the walk: false when a subkey could not be read, which ended the
+    // walk before index 0.
+    bool Complete() const;
 
 private:
     unsigned remaining_;
+    bool failed_;
 };
 
 TRegKey OpenLudoBoxKey();

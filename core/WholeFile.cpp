@@ -39,14 +39,26 @@ char* ReadOpenFile(std::FILE* file, int& length) {
 
 }  // namespace
 
-char* ReadWholeFile(const char* path, int& length) {
+namespace {
+
+char* ReadWhole(const char* path, const char* mode, int& length) {
     length = 0;
     if (path == nullptr)
         return nullptr;
-    std::FILE* file = std::fopen(path, "r");
+    std::FILE* file = std::fopen(path, mode);
     if (file == nullptr)
         return nullptr;
     char* text = ReadOpenFile(file, length);
     std::fclose(file);
     return text;
+}
+
+}  // namespace
+
+char* ReadWholeFile(const char* path, int& length) {
+    return ReadWhole(path, "r", length);
+}
+
+char* ReadWholeFileBytes(const char* path, int& length) {
+    return ReadWhole(path, "rb", length);
 }

@@ -28,7 +28,7 @@ bool HasKey(const TMap& map, const char* key) {
 
 }  // namespace
 
-TConsumedMedia::TConsumedMedia() : complete_(true) {}
+TConsumedMedia::TConsumedMedia() : everythingMigrated_(false), complete_(true) {}
 
 void TConsumedMedia::NoteTaken(const TString& movieDir) {
     Note(taken_, movieDir);
@@ -36,6 +36,14 @@ void TConsumedMedia::NoteTaken(const TString& movieDir) {
 
 void TConsumedMedia::NoteUntouched(const TString& movieDir) {
     Note(untouched_, movieDir);
+}
+
+void TConsumedMedia::NoteKept(const TString& relativePath) {
+    Note(kept_, relativePath);
+}
+
+void TConsumedMedia::NoteEverythingMigrated() {
+    everythingMigrated_ = true;
 }
 
 void TConsumedMedia::KeepAll() {
@@ -57,6 +65,10 @@ bool TConsumedMedia::MayDelete(const char* relativePath) const {
     char path[kPathBufferSize];
     if (!complete_ || relativePath == nullptr || !Normalize(path, relativePath))
         return false;
+    if (HasKey(kept_, path))
+        return false;
+    if (everythingMigrated_)
+        return true;
     bool taken = false;
     const size_t length = std::strlen(path);
     for (size_t end = 0; end <= length; ++end) {

@@ -4,6 +4,7 @@
 #include "core/Map.h"
 #include "core/String.h"
 #include "core/Vocabulary.h"
+#include "updater/UpdateJournal.h"
 
 const char* const kDefaultCategories[kDefaultCategoryCount] = {
     "Cartoons", "Classics", "Favorites", "Games", "More", "Puzzles", "Sports",
@@ -13,11 +14,6 @@ namespace {
 
 bool IsDroppedAtEnd(char c) {
     return c == '.' || c == ' ';
-}
-
-bool WasFiledInto(const TMap& filedFolders, const TString& name) {
-    void* value = nullptr;
-    return filedFolders.Lookup(FolderNameKey(name).CStr(), value);
 }
 
 }  // namespace
@@ -34,17 +30,24 @@ TString FolderNameKey(const TString& folderName) {
     return LowerCaseString(folderName.Substring(0, end).CStr());
 }
 
-void TrimDefaultCategories(std::FILE* log, const TString& libraryFolder, TMap& remaining,
-                           const TMap& filedFolders) {
+void ChooseTrimmedCategories(TMap& remaining, const TUpdateJournal& journal, TMap& trimmed) {
     if (remaining.Count() >= kDefaultCategoryCount)
         return;
-    const TString contentParent = libraryFolder + Word(Vocab::content);
     TString name;
     void* value = nullptr;
     remaining.First();
     while (remaining.Next(name, value)) {
-        if (WasFiledInto(filedFolders, name))
-            continue;
+        if (!journal.WasFiledInto(name))
+            trimmed.Set(name.CStr(), nullptr);
+    }
+}
+
+void RemoveDefaultCategories(std::FILE* log, const TString& libraryFolder, TMap& names) {
+    const TString contentParent = libraryFolder + Word(Vocab::content);
+    TString name;
+    void* value = nullptr;
+    names.First();
+    while (names.Next(name, value)) {
         std::fprintf(log, "Removing default category: %s\n", name.CStr());
         DeleteFolder(contentParent.CStr(), name.CStr());
     }

@@ -6,6 +6,7 @@
 
 class TMap;
 class TString;
+class TUpdateJournal;
 
 const int kDefaultCategoryCount = 7;
 
@@ -20,11 +21,12 @@ void AddDefaultCategories(TMap& names);
 // trailing dots and spaces that Windows drops from a name.
 TString FolderNameKey(const TString& folderName);
 
-// When at least one default category was listed (fewer than seven names are
-// left in `remaining`), removes the folder libraryFolder + "content\" + name
-// of every remaining name, in map order, each announced with "Removing
-// default category: %s\n". A folder whose FolderNameKey is a key of
-// `filedFolders` (a folder the update pass filed titles into) is never
-// removed. Only folders are removed; the registry is not touched.
-void TrimDefaultCategories(std::FILE* log, const TString& libraryFolder, TMap& remaining,
-                           const TMap& filedFolders);
+// Chooses what the trim removes: when at least one default category was
+// listed (fewer than seven names are left in `remaining`), every remaining
+// name whose folder the update pass filed no title into is set in `trimmed`.
+void ChooseTrimmedCategories(TMap& remaining, const TUpdateJournal& journal, TMap& trimmed);
+
+// Removes the folder libraryFolder + "content\" + name of every name, in map
+// order, each announced with "Removing default category: %s\n". Only folders
+// are removed; the registry is not touched.
+void RemoveDefaultCategories(std::FILE* log, const TString& libraryFolder, TMap& names);

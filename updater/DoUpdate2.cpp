@@ -42,13 +42,29 @@ TString TDoUpdate2::ReadItem(Vocab item) const {
     return ReadSubKeyValue(titleKey, Word(item));
 }
 
+void TDoUpdate2::SetConsoleFolder(const TString& folder) {
+    consoleFolder = folder;
+    consoleFolderGiven = true;
+}
+
+void TDoUpdate2::ResumeMoves() {
+    resuming = true;
+}
+
+const TString& TDoUpdate2::MovieDir() {
+    if (!movieDirRead) {
+        movieDir = ReadItem(Vocab::moviedir);
+        movieDirRead = true;
+    }
+    return movieDir;
+}
+
 bool TDoUpdate2::Open() {
     if (!TTitle2::Open())
         return false;
-    TString consoleFolder;
-    if (!ReadConsoleFolder(consoleFolder))
+    if (!consoleFolderGiven && !ReadConsoleFolder(consoleFolder))
         return false;
-    movieDir = ReadItem(Vocab::moviedir);
+    MovieDir();
     if (movieDir.Length() > 0 && !IsContainedRelativePath(movieDir))
         return false;
     oldFolder =
@@ -65,7 +81,9 @@ void TDoUpdate2::MoveIcon() {
     const TString iconFile = ReadItem(Vocab::piconfile);
     if (iconFile.Length() == 0 || !StaysInMediaTree(movieDir, iconFile))
         return;
-    RenameFile((oldFolder + iconFile).CStr(), GetIconPath().CStr());
+    const TString iconPath = GetIconPath();
+    if (!MoveFromOldFolder(iconFile, iconPath) && !MovedEarlier(iconFile, iconPath))
+        NoteKept(iconFile);
 }
 
 bool TDoUpdate2::Rewrite() {
@@ -95,15 +113,57 @@ void TDoUpdate2::MoveUrlFile(const char* url, TUrlWriter& urls) {
         return;
     const TString target = mediaFolder + mediaPath;
     MakeParentFolders(target.CStr());
-    if (MoveFromOldFolder(relative, target) || MoveFromOldFolder(SafeFileName(relative), target)) {
+    if (MoveFromOldFolder(relative, target) || MoveFromOldFolder(SafeFileName(relative), target) ||
+        MovedEarlier(relative, target)) {
         urls.AddUrl(url);
+        return;
     }
+    NoteKept(relative);
 }
 
 bool TDoUpdate2::MoveFromOldFolder(const TString& relative, const TString& target) {
     if (!StaysInMediaTree(movieDir, relative))
         return false;
-    return RenameFile((oldFolder + relative).CStr(), target.CStr());
+    if (!RenameFile((oldFolder + relative).CStr(), target.CStr()))
+        return false;
+    ++movedFiles;
+    if (resuming)
+        claimedTargets.Set(LowerCaseString(target.CStr()).CStr(), nullptr);
+    return true;
+}
+
+// Resuming: the file is at its new place and at neither of its old names, and
+// no other url of this title has accounted for that place. An interrupted run
+// moved it.
+bool TDoUpdate2::MovedEarlier(const TString& relative, const TString& target) {
+    if (!resuming || !StaysInMediaTree(movieDir, relative))
+        return false;
+    const TString key = LowerCaseString(target.CStr());
+    void* value = nullptr;
+    if (claimedTargets.Lookup(key.CStr(), value) || !PathExists(target.CStr()))
+        return false;
+    if (PathExists((oldFolder + relative).CStr()))
+        return false;
+    const TString flattened = SafeFileName(relative);
+    if (StaysInMediaTree(movieDir, flattened) && PathExists((oldFolder + flattened).CStr()))
+        return false;
+    claimedTargets.Set(key.CStr(), nullptr);
+    ++movedFiles;
+    return true;
+}
+
+// A file the title names that is still in the old folder, under either of its
+// names, could not be moved: it must stay.
+void TDoUpdate2::NoteKept(const TString& relative) {
+    const TString names[] = {relative, SafeFileName(relative)};
+    for (const TString& name : names) {
+        bool isFolder = false;
+        if (StaysInMediaTree(movieDir, name) && PathExists((oldFolder + name).CStr(), isFolder) &&
+            !isFolder) {
+            keptFiles.Add((movieDir + name).CStr());
+            return;
+        }
+    }
 }
 
 void TDoUpdate2::WriteParameters() {
@@ -131,6 +191,12 @@ void TDoUpdate2::WriteMisc() {
     char size[32];
     std::snprintf(size, sizeof size, "%ld", FolderSize(folder.CStr()));
     WriteElement(Word(Vocab::vntotalsize), size);
+}
+
+TString TDoUpdate2::EarlierMediaFolder() const {
+    if (oldFolder.Length() == 0)
+        return TString();
+    return consoleFolder + Word(Vocab::content) + '\\' + Word(Vocab::zylmedia) + '\\';
 }
 
 TString TDoUpdate2::GetSourceUrl() const {

@@ -4,6 +4,8 @@
 // folder, and writes metadata.txt from the title's registry values.
 #pragma once
 
+#include "core/Map.h"
+#include "core/PtrGroup.h"
 #include "core/RegKey.h"
 #include "core/String.h"
 #include "core/Title2.h"
@@ -29,10 +31,32 @@ public:
     void MoveUrlFile(const char* url, TUrlWriter& urls);
     TString GetSourceUrl() const;
 
+    // The earlier version's console folder as the update read it once; when
+    // not given, Open reads it from the registry.
+    void SetConsoleFolder(const TString& consoleFolder);
+    // The title folder already holds the files an interrupted run moved into
+    // it: a file found at its new place, and no longer at its old one, counts
+    // as moved.
+    void ResumeMoves();
+
+    // The title's old folder relative to the earlier media folder ("moviedir").
+    const TString& MovieDir();
+    // Files moved out of the old folder (in this run, or in the interrupted
+    // one when resuming).
+    int MovedFiles() const { return movedFiles; }
+    // Files of the title's urls or icon that are in the old folder but could
+    // not be moved there, relative to the earlier media folder.
+    const TPtrGroup<TString>& KeptFiles() const { return keptFiles; }
+    // The earlier media folder (console folder + "content\zylmedia\"); empty
+    // until Open has read the console folder.
+    TString EarlierMediaFolder() const;
+
 private:
     TString ReadItem(Vocab item) const;
     void MoveIcon();
     bool MoveFromOldFolder(const TString& relative, const TString& target);
+    bool MovedEarlier(const TString& relative, const TString& target);
+    void NoteKept(const TString& relative);
     void MoveUrlTableFiles(TUrlWriter& urls);
     void WriteParameters();
     void WriteMisc();
@@ -41,4 +65,11 @@ private:
     TString sourceUrl;  // the title's main URL, set by Open
     TString oldFolder;  // where the earlier version kept the files, set by Open
     TString movieDir;   // oldFolder relative to the earlier version's media folder
+    bool movieDirRead = false;
+    TString consoleFolder;
+    bool consoleFolderGiven = false;
+    bool resuming = false;
+    TMap claimedTargets;  // resuming: lower-case new paths already accounted for
+    int movedFiles = 0;
+    TPtrGroup<TString> keptFiles;
 };

@@ -13,10 +13,13 @@ TMovieAction::TMovieAction() {
 void TMovieAction::Walk(TProgressCallback callback, FILE* log) {
     const TRegKey categories =
         OpenLudoBoxKey().OpenSubKey(Word(Vocab::content)).OpenSubKey(Word(Vocab::categories));
+    catalogueFound_ = !categories.IsClosed();
+    walkComplete_ = true;
     TSubKeyCursor cursor(categories);
     TString name;
     while (cursor.NextName(name))
         WalkCategory(categories, name, callback, log);
+    walkComplete_ = walkComplete_ && cursor.Complete();
 }
 
 void TMovieAction::WalkCategory(const TRegKey& categories, const TString& name,
@@ -34,4 +37,5 @@ void TMovieAction::WalkTitles(TProgressCallback callback, FILE* log) {
         titleName = ReadSubKeyValue(moviesKey, titleKeyName);
         Visit(callback, log);
     }
+    walkComplete_ = walkComplete_ && cursor.Complete();
 }

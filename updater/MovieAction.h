@@ -20,6 +20,11 @@ public:
     // last subkey to the first, calling BeginCategory, Visit and EndCategory.
     void Walk(TProgressCallback callback, FILE* log);
 
+    // After a walk: whether the categories key was there, and whether every
+    // subkey of it and of each "movies" key was visited.
+    bool CatalogueFound() const { return catalogueFound_; }
+    bool WalkComplete() const { return walkComplete_; }
+
 protected:
     // Actions are made as local objects of their users, never deleted through
     // this class.
@@ -43,4 +48,7 @@ private:
     void WalkCategory(const TRegKey& categories, const TString& name, TProgressCallback callback,
                       FILE* log);
     void WalkTitles(TProgressCallback callback, FILE* log);
+
+    bool catalogueFound_ = false;
+    bool walkComplete_ = false;
 };

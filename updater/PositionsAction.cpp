@@ -8,6 +8,7 @@
 #include "core/Names.h"
 #include "core/Vocabulary.h"
 #include "updater/MovieActionReaders.h"
+#include "updater/UpdateJournal.h"
 
 TPositionsAction::TPositionsAction() : defaultCategories(nullptr), manager(nullptr) {}
 
@@ -17,7 +18,10 @@ TPositionsAction::~TPositionsAction() {
 
 void TPositionsAction::BeginCategory() {
     EndCategory();
-    const TString categoryFolder = contentFolder + SafeFolderName(categoryName) + '\\';
+    const TString categoryFolderName = SafeFolderName(categoryName);
+    const TString categoryFolder = contentFolder + categoryFolderName + '\\';
+    if (journal_ != nullptr)
+        journal_->SaveOrderFile(categoryFolderName, categoryFolder + Word(Vocab::metadata_txt));
     if (!AllocationRefused())
         manager = new (std::nothrow) TPositionManager(false);
     if (manager != nullptr) {

@@ -8,10 +8,16 @@
 #include "updater/MovieAction.h"
 #include "updater/PositionManager.h"
 
+class TUpdateJournal;
+
 class TPositionsAction : public TMovieAction {
 public:
     TPositionsAction();
     virtual ~TPositionsAction();
+
+    // journal: records each order file before the pass first changes it (not
+    // owned; may be null).
+    void UseJournal(TUpdateJournal* journal) { journal_ = journal; }
 
     // Lower-cased default category names, filled by the caller before the
     // walk; the names of the categories walked are removed from it.
@@ -24,6 +30,7 @@ protected:
 
 private:
     TPositionManager* manager;  // owned; null outside a category
+    TUpdateJournal* journal_ = nullptr;
 };
 
 // The recorded position of a title: the decimal text read as by atoi, held

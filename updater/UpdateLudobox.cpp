@@ -4,44 +4,51 @@
 #include "core/Map.h"
 #include "core/RegKey.h"
 #include "core/String.h"
+#include "core/Vocabulary.h"
 #include "updater/DefaultCategories.h"
 #include "updater/MovieActionReaders.h"
 #include "updater/PositionsAction.h"
-#include "updater/UpdateLudoboxTracking.h"
+#include "updater/UpdateJournal.h"
+#include "updater/UpdateMovieAction.h"
 
 namespace {
 
 const char kLogFileName[] = "UpgradeLog.txt";
+// The earlier version's media folder as a category folder name of the new
+// library: on an overlay install the two are the same folder.
+const char kMediaFolderAsCategory[] = "Zylmedia";
 
-// Migrates and files every title, noting what the later steps must keep.
-void UpdateTitles(const TString& consoleFolder, TUpdateRecord& record, TProgressCallback callback,
-                  std::FILE* log) {
-    std::fprintf(log, "Updating Titles:\n");
-    TTrackedUpdateAction update(consoleFolder, record);
+// Migrates and files every title, finishing what an interrupted run began.
+void UpdateTitles(TUpdateJournal& journal, TProgressCallback callback, std::FILE* log) {
+    TUpdateMovieAction update;
+    update.UseJournal(&journal, journal.ConsoleFolder());
     update.Walk(callback, log);
+    journal.EndTitles(update.CatalogueFound() && update.WalkComplete());
 }
 
-// Brings each category's order file in line with the registry, then trims
-// the default categories.
-void PlaceAndTrim(const TUpdateRecord& record, const TString& libraryFolder,
-                  TProgressCallback callback, std::FILE* log) {
+// Brings each category's order file in line with the registry, and chooses
+// the default categories the trim removes. A rerun starts again from the order
+// files as they were before the first run touched them.
+void PlaceTitles(TUpdateJournal& journal, const TString& contentFolder,
+                 TProgressCallback callback) {
+    journal.RestoreOrderFiles(contentFolder);
     TPositionsAction positions;
+    positions.UseJournal(&journal);
     AddDefaultCategories(positions.defaultCategories);
     positions.Walk(callback, nullptr);
-    if (record.filedComplete)
-        TrimDefaultCategories(log, libraryFolder, positions.defaultCategories, record.filedFolders);
+    TMap trimmed;
+    if (journal.FiledFoldersComplete())
+        ChooseTrimmedCategories(positions.defaultCategories, journal, trimmed);
+    journal.EndPositions(trimmed);
 }
 
 // On an overlay install the earlier media folder (console + "Content\Zylmedia\")
 // is the library's category folder "Zylmedia": when titles were filed there,
 // nothing in it may be retired.
-void GuardMediaFolderInUse(TUpdateRecord& record, const TString& consoleFolder,
-                           const TString& libraryFolder) {
-    if (CompareNoCase(consoleFolder.CStr(), libraryFolder.CStr()) != 0)
-        return;
-    void* value = nullptr;
-    if (record.filedFolders.Lookup("zylmedia", value) || !record.filedComplete)
-        record.consumed.KeepAll();
+bool MediaFolderInUse(const TUpdateJournal& journal, const TString& libraryFolder) {
+    if (CompareNoCase(journal.ConsoleFolder().CStr(), libraryFolder.CStr()) != 0)
+        return false;
+    return journal.WasFiledInto(kMediaFolderAsCategory) || !journal.FiledFoldersComplete();
 }
 
 }  // namespace
@@ -58,12 +65,25 @@ void RunContentUpdate(TProgressCallback callback, TRescueStep rescue) {
     if (log == nullptr)
         return;
 
-    TUpdateRecord record;
-    UpdateTitles(consoleFolder, record, callback, log);
-    PlaceAndTrim(record, libraryFolder, callback, log);
+    TUpdateJournal journal;
+    journal.Start(libraryFolder + Word(Vocab::staging) + '\\', consoleFolder);
+    if (journal.Resumed())
+        std::fprintf(log, "Finishing an update that was interrupted.\n");
+    std::fprintf(log, "Updating Titles:\n");
+    if (journal.Phase() == TUpdatePhase::Titles) {
+        UpdateTitles(journal, callback, log);
+    } else {
+        journal.WriteTitleLines(log);
+    }
+    if (journal.Phase() == TUpdatePhase::Positions)
+        PlaceTitles(journal, libraryFolder + Word(Vocab::content) + '\\', callback);
+    if (journal.Phase() == TUpdatePhase::Trim)
+        RemoveDefaultCategories(log, libraryFolder, journal.TrimNames());
     std::fprintf(log, "Done.\n\n");
-    GuardMediaFolderInUse(record, consoleFolder, libraryFolder);
+    if (journal.Phase() != TUpdatePhase::Rescue)
+        journal.BeginRescue(MediaFolderInUse(journal, libraryFolder));
     if (rescue != nullptr)
-        rescue(log, consoleFolder.CStr(), libraryFolder.CStr(), record.consumed);
+        rescue(log, journal.ConsoleFolder().CStr(), libraryFolder.CStr(), journal.Consumed());
+    journal.Finish();
     std::fclose(log);
 }

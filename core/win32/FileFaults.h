@@ -1,8 +1,8 @@
-// LB_FILE_FAULT_POINT(): marks every file operation that changes the disk.
-// It compiles to nothing unless LB_FILE_FAULTS is defined, which only a test
-// build does. With it defined, the environment variable LB_FAULT_AT = k ends
-// the process at once (exit code 99) on the k-th marked operation, before that
-// operation touches the disk, so a test can see what an interrupted run leaves.
+// LB_FILE_FAULT_POINT(): marks every operation that changes the disk or the
+// registry (a key made, a value written, a key deleted). It compiles to nothing unless
+// LB_FILE_FAULTS is defined, which only a test build does. With it defined, the environment
+// variable LB_FAULT_AT = k ends the process at once (exit code 99) on the k-th marked operation,
+// before that operation touches the disk, so a test can see what an interrupted run leaves.
 #pragma once
 
 #ifdef LB_FILE_FAULTS

@@ -87,3 +87,29 @@ std::FILE* OpenTextForWrite(const char* path) {
     LB_FILE_FAULT_POINT();
     return std::fopen(path, "w");
 }
+
+std::FILE* OpenForAppend(const char* path) {
+    if (path == nullptr)
+        return nullptr;
+    LB_FILE_FAULT_POINT();
+    return std::fopen(path, "ab");
+}
+
+bool AppendAndFlush(std::FILE* file, const char* text) {
+    if (file == nullptr || text == nullptr)
+        return false;
+    LB_FILE_FAULT_POINT();
+    return std::fputs(text, file) >= 0 && std::fflush(file) == 0;
+}
+
+bool WriteWholeFile(const char* path, const char* bytes, int length) {
+    if (path == nullptr || (bytes == nullptr && length != 0) || length < 0)
+        return false;
+    LB_FILE_FAULT_POINT();
+    std::FILE* file = std::fopen(path, "wb");
+    if (file == nullptr)
+        return false;
+    const bool written =
+        std::fwrite(bytes, 1, static_cast<size_t>(length), file) == static_cast<size_t>(length);
+    return std::fclose(file) == 0 && written;
+}

@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "core/Vocabulary.h"
+#include "core/win32/FileFaults.h"
 
 namespace {
 
@@ -25,9 +26,25 @@ const char* UsableName(const TString& name) {
     return name.IsValid() ? name.CStr() : nullptr;
 }
 
+// Making a key changes the registry; opening one that exists does not.
+void FaultPointIfMissing(HKEY parent, const char* path) {
+#ifdef LB_FILE_FAULTS
+    HKEY existing = nullptr;
+    if (RegOpenKeyExA(parent, path, 0, KEY_READ, &existing) == ERROR_SUCCESS) {
+        RegCloseKey(existing);
+        return;
+    }
+    LB_FILE_FAULT_POINT();
+#else
+    (void)parent;
+    (void)path;
+#endif
+}
+
 HKEY OpenOrCreate(HKEY parent, const char* path) {
     if (parent == nullptr || path == nullptr)
         return nullptr;
+    FaultPointIfMissing(parent, path);
     HKEY key = nullptr;
     LONG status = RegCreateKeyExA(parent, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
                                   nullptr, &key, nullptr);
@@ -102,12 +119,15 @@ void TRegKey::DeleteSubKey(const TString& name) const {
     if (IsClosed() || UsableName(name) == nullptr || name.Length() == 0)
         return;
     TRegKey subKey(*this, name);
+    if (subKey.IsClosed())
+        return;
     TSubKeyCursor cursor(subKey);
     TString childName;
     while (cursor.NextName(childName))
         subKey.DeleteSubKey(childName);
     cursor.Close();
     subKey.Close();
+    LB_FILE_FAULT_POINT();
     RegDeleteKeyA(handle_, name.CStr());
 }
 
@@ -139,10 +159,11 @@ void TRegKey::WriteValue(const TString& text) const {
     if (IsClosed() || !text.IsValid())
         return;
     const BYTE* bytes = reinterpret_cast<const BYTE*>(text.CStr());
+    LB_FILE_FAULT_POINT();
     RegSetValueExA(handle_, nullptr, 0, REG_SZ, bytes, static_cast<DWORD>(text.Length()) + 1);
 }
 
-TSubKeyCursor::TSubKeyCursor(const TRegKey& walked) : TRegKey(), remaining_(0) {
+TSubKeyCursor::TSubKeyCursor(const TRegKey& walked) : TRegKey(), remaining_(0), failed_(false) {
     TRegKey::operator=(walked);
     if (IsClosed())
         return;
@@ -162,10 +183,15 @@ bool TSubKeyCursor::NextName(TString& name) {
     if (RegEnumKeyExA(handle_, remaining_, buffer, &size, nullptr, nullptr, nullptr, nullptr) !=
         ERROR_SUCCESS) {
         remaining_ = 0;
+        failed_ = true;
         return false;
     }
     name.Assign(buffer);
     return true;
+}
+
+bool TSubKeyCursor::Complete() const {
+    return !failed_;
 }
 
 bool TSubKeyCursor::NextKey(TRegKey& key) {

@@ -1,0 +1,21 @@
+// One line of the update journal: a record type and its fields, separated by
+// tabs and ended by a line feed. Backslashes, tabs, carriage returns and line
+// feeds inside a field are written as "\\", "\t", "\r" and "\n", so that any
+// name read from the registry or the disk survives the round trip.
+#pragma once
+
+#include "core/PtrGroup.h"
+#include "core/String.h"
+
+// The record as one line, line feed included; false when a field is invalid or
+// memory ran out.
+bool FormatJournalRecord(const char* type, const TString* fields, int fieldCount, TString& line);
+
+// Splits one line (without its line feed) into its type and fields, undoing
+// the escapes. False when the line cannot be kept whole.
+bool ParseJournalRecord(const char* line, int length, TPtrGroup<TString>& parts);
+
+// Bytes as lower-case hexadecimal text, and back; the decoder fails on text
+// that is not an even number of hex digits.
+bool HexText(const char* bytes, int length, TString& text);
+bool HexBytes(const TString& text, TString& bytes);

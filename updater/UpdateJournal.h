@@ -1,0 +1,129 @@
+// TUpdateJournal: the content update's write-ahead journal, a file in the
+// library's staging folder. Before each step that changes the disk or the
+// registry, the update records what it is about to do; a run that finds the
+// journal of an interrupted run finishes that run's work instead of starting
+// again, so that the end state is the one a single uninterrupted run gives.
+//
+// What it records, in the order an update writes it:
+//   - the console folder the run works from (the rescue step later records
+//     the library folder in its place);
+//   - per title of the update pass, by its place in the walk: that its moves
+//     begin, the name it is being filed under (or that its staging copy is
+//     being discarded), and its outcome with what it took from the earlier
+//     media folder; and every file that stayed behind because it could not
+//     be moved;
+//   - the end of the update pass, and whether every title migrated whole;
+//   - each category order file as it was before the positions pass first
+//     touched it;
+//   - the default categories the trim removes, which ends the positions pass;
+//   - the start of the rescue step, and whether the earlier media folder is
+//     in use by the new library.
+// The journal also keeps, in memory, what those records add up to (the
+// media taken, the category folders filed into), for this run and the
+// interrupted one together. It is removed when the update completes.
+#pragma once
+
+#include <cstdio>
+
+#include "core/Map.h"
+#include "core/PtrGroup.h"
+#include "core/String.h"
+#include "updater/ConsumedMedia.h"
+
+enum class TUpdatePhase { Titles, Positions, Trim, Rescue };
+
+// What a title's old folder gave the update pass.
+enum class TMediaUse { Outside, Taken, Untouched };
+
+struct TJournalTitle {
+    enum TState { Begun, Filing, Discarding, Done };
+
+    TState state = Begun;
+    TString keyName;       // the title key's name, to check the walk is the same
+    TString filingName;    // Filing: the name in the category folder
+    TMediaUse use = TMediaUse::Outside;  // Filing, Discarding, Done
+    TString movieDir;                    // Filing, Discarding, Done
+    bool ok = false;       // Done: the title migrated
+    TString categoryName;  // Done: the category folder name
+    TString titleName;     // Done: the title folder name
+};
+
+class TUpdateJournal {
+public:
+    TUpdateJournal();
+    ~TUpdateJournal();
+
+    // Picks up the journal that an interrupted run left in the staging folder
+    // (a full path ending in a backslash), or starts a new one for the given
+    // console folder. When no file can be kept, the journal still adds up its
+    // records in memory and the update runs as it would without it.
+    void Start(const TString& stagingFolder, const TString& consoleFolder);
+    bool Resumed() const { return resumed_; }
+    // The console folder of the run the journal belongs to.
+    const TString& ConsoleFolder() const { return consoleFolder_; }
+    TUpdatePhase Phase() const { return phase_; }
+
+    // The update pass, title by title (index: place in the walk).
+    const TJournalTitle* Title(int index) const;
+    void BeginTitle(int index, const TString& keyName);
+    // The migrated title is about to be filed, or its staging copy discarded;
+    // use and movieDir tell what its migration took from the old folder.
+    void FileTitle(int index, const TString& filingName, TMediaUse use, const TString& movieDir);
+    void DiscardTitle(int index, TMediaUse use, const TString& movieDir);
+    void EndTitle(int index, bool ok, const TString& categoryName, const TString& titleName,
+                  TMediaUse use, const TString& movieDir);
+    // A file (relative to the earlier media folder) that a title names but
+    // that could not be moved: it stays where it is.
+    void KeepFile(const TString& relativePath);
+    // walkedAll: the whole catalogue was there and walked.
+    void EndTitles(bool walkedAll);
+
+    // The positions pass: each order file is recorded once, before it is
+    // first changed, and put back before the pass runs again.
+    void SaveOrderFile(const TString& categoryFolderName, const TString& path);
+    void RestoreOrderFiles(const TString& contentFolder);
+    // names: the lower-case default categories the trim removes.
+    void EndPositions(TMap& names);
+    TMap& TrimNames() { return trimNames_; }
+
+    // mediaInUse: nothing below the earlier media folder may go.
+    void BeginRescue(bool mediaInUse);
+
+    // Every run's title lines, in walk order, as the log has them.
+    void WriteTitleLines(std::FILE* log);
+    const TConsumedMedia& Consumed() const { return consumed_; }
+    // Whether titles were filed into the category folder of that name
+    // (FolderNameKey), in this run or the interrupted one.
+    bool WasFiledInto(const TString& categoryFolderName) const;
+    // False when a category folder filed into could not be noted.
+    bool FiledFoldersComplete() const { return filedComplete_; }
+
+    // The update completed: the journal goes.
+    void Finish();
+
+private:
+    TUpdateJournal(const TUpdateJournal&) = delete;
+    TUpdateJournal& operator=(const TUpdateJournal&) = delete;
+
+    bool Load();
+    void Apply(const TPtrGroup<TString>& parts);
+    void ApplyTitle(const TPtrGroup<TString>& parts);
+    void ApplyEndTitle(const TPtrGroup<TString>& parts);
+    void Append(const char* type, const TString* fields, int fieldCount);
+    TJournalTitle* TitleEntry(int index);
+    void NoteFiledFolder(const TString& categoryName);
+
+    TString path_;
+    TString stagingFolder_;
+    std::FILE* file_;
+    bool resumed_;
+    TString consoleFolder_;
+    TUpdatePhase phase_;
+    TMap titles_;       // "%08d" index -> TJournalTitle*
+    TMap orderFiles_;   // FolderNameKey -> TString*: folder name, tab, hex bytes or "-"
+    TMap trimNames_;    // lower-case names, no values
+    TMap filedFolders_;  // FolderNameKey of category folders filed into
+    bool filedComplete_;
+    bool anyFailure_;   // a title failed or a file stayed behind
+    TConsumedMedia consumed_;
+};

@@ -270,8 +270,8 @@ void TUpdateJournal::DiscardTitle(int index, TMediaUse use, const TString& movie
 
 void TUpdateJournal::EndTitle(int index, bool ok, const TString& categoryName,
                               const TString& titleName, TMediaUse use, const TString& movieDir) {
-    const TString fields[] = {TString(index), TString(ok ? "1" : "0"), categoryName, titleName,
-                              TString(UseWord(use)), movieDir};
+    const TString fields[] = {TString(index), TString(ok ? "1" : "0"), categoryName,
+                              titleName,      TString(UseWord(use)),   movieDir};
     Append("done", fields, 6);
 }
 
@@ -308,8 +308,7 @@ void TUpdateJournal::RestoreOrderFiles(const TString& contentFolder) {
     orderFiles_.First();
     while (orderFiles_.Next(key, value)) {
         const TOrderFile& order = *static_cast<const TOrderFile*>(value);
-        const TString path =
-            contentFolder + order.folderName + '\\' + Word(Vocab::metadata_txt);
+        const TString path = contentFolder + order.folderName + '\\' + Word(Vocab::metadata_txt);
         if (order.hexBytes == kMissingFile) {
             if (PathExists(path.CStr()))
                 RemoveFile(path.CStr());

@@ -39,13 +39,13 @@ struct TJournalTitle {
     enum TState { Begun, Filing, Discarding, Done };
 
     TState state = Begun;
-    TString keyName;       // the title key's name, to check the walk is the same
-    TString filingName;    // Filing: the name in the category folder
+    TString keyName;                     // the title key's name, to check the walk is the same
+    TString filingName;                  // Filing: the name in the category folder
     TMediaUse use = TMediaUse::Outside;  // Filing, Discarding, Done
     TString movieDir;                    // Filing, Discarding, Done
-    bool ok = false;       // Done: the title migrated
-    TString categoryName;  // Done: the category folder name
-    TString titleName;     // Done: the title folder name
+    bool ok = false;                     // Done: the title migrated
+    TString categoryName;                // Done: the category folder name
+    TString titleName;                   // Done: the title folder name
 };
 
 class TUpdateJournal {
@@ -119,11 +119,11 @@ private:
     bool resumed_;
     TString consoleFolder_;
     TUpdatePhase phase_;
-    TMap titles_;       // "%08d" index -> TJournalTitle*
-    TMap orderFiles_;   // FolderNameKey -> TString*: folder name, tab, hex bytes or "-"
-    TMap trimNames_;    // lower-case names, no values
+    TMap titles_;        // "%08d" index -> TJournalTitle*
+    TMap orderFiles_;    // FolderNameKey -> TString*: folder name, tab, hex bytes or "-"
+    TMap trimNames_;     // lower-case names, no values
     TMap filedFolders_;  // FolderNameKey of category folders filed into
     bool filedComplete_;
-    bool anyFailure_;   // a title failed or a file stayed behind
+    bool anyFailure_;  // a title failed or a file stayed behind
     TConsumedMedia consumed_;
 };

@@ -25,7 +25,14 @@ inline long& OperationsBeforeFault() {
     return left;
 }
 
+// Marked operations passed so far.
+inline long& OperationsPassed() {
+    static long passed = 0;
+    return passed;
+}
+
 inline void CountOperation() {
+    ++OperationsPassed();
     long& left = OperationsBeforeFault();
     if (left < 0)
         return;

@@ -7,10 +7,15 @@
 // REGISTRY_KEY (below the real HKEY_CURRENT_USER) stands in for
 // HKEY_CURRENT_USER during the run, as the tests' registry sandbox does for
 // the test process. Exit codes: 0 the update ran to its end, 2 usage, 3 no
-// such key.
+// such key. With LB_FAULT_COUNT_FILE set, a run that ends normally writes the
+// number of fault points it passed into that file.
 #include <windows.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "core/ModuleObjects.h"
+#include "core/win32/FileFaults.h"
 #include "installer/RescueUserFiles.h"
 #include "updater/UpdateLudobox.h"
 
@@ -29,5 +34,11 @@ int main(int argc, char** argv) {
     StopModuleObjects();
     RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
     RegCloseKey(scratch);
+    if (const char* countFile = std::getenv("LB_FAULT_COUNT_FILE")) {
+        if (std::FILE* file = std::fopen(countFile, "w")) {
+            std::fprintf(file, "%ld\n", FileFaults::OperationsPassed());
+            std::fclose(file);
+        }
+    }
     return 0;
 }

@@ -207,6 +207,11 @@ EarlierLibrary& EarlierLibrary::NoIcon() {
     return *this;
 }
 
+EarlierLibrary& EarlierLibrary::FilesMissing() {
+    LastTitle().filesMissing = true;
+    return *this;
+}
+
 EarlierLibrary& EarlierLibrary::UserFile(const std::string& relativePath) {
     consoleFiles_.push_back({relativePath, ContentOf("user file", relativePath)});
     return *this;
@@ -240,6 +245,8 @@ std::vector<EarlierFile> EarlierLibrary::ConsoleFiles() const {
     std::vector<EarlierFile> files;
     for (const EarlierCategory& category : categories_) {
         for (const EarlierTitle& title : category.titles) {
+            if (title.filesMissing)
+                continue;
             const std::string oldFolder = kMediaFolder + title.movieDir;
             for (const EarlierFile& file : title.files)
                 files.push_back({oldFolder + file.path, file.bytes});

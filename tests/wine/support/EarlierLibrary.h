@@ -49,6 +49,7 @@ struct EarlierTitle {
     // the urls, and files that no url names. The icon is not among them.
     std::vector<EarlierFile> files;
     std::vector<std::string> unusedFiles;  // paths (relative to the old folder) no url names
+    bool filesMissing = false;             // neither the files nor the icon are written
 };
 
 struct EarlierCategory {
@@ -87,6 +88,8 @@ public:
     EarlierLibrary& MovieDir(const std::string& movieDir);
     EarlierLibrary& MovieFile(const std::string& movieFile);
     EarlierLibrary& NoIcon();
+    // The title's files and icon are missing from the console folder.
+    EarlierLibrary& FilesMissing();
     // A file of the user's in the console folder (path relative to it).
     EarlierLibrary& UserFile(const std::string& relativePath);
     // One of each of the earlier version's obsolete files and folders.

@@ -1,19 +1,21 @@
-// The update stopped at every disk-changing file operation in turn, then run
-// again to its end: no file of the earlier version may be lost. Each run is a
-// child process (update_child.exe, next to this test) over a file layer whose
-// fault point k ends the process (LB_FAULT_AT=k). After the second run every
-// file the earlier version had is, by its content hash, somewhere in the new
-// library or still in its place, unless it is on the obsolete-file list or a
-// migrated title left it unused.
+// The update stopped at every change it makes to the disk or the registry in
+// turn, then run again to its end: the library folder, the console folder and
+// the registry must then be exactly what one uninterrupted run leaves (only
+// UpgradeLog.txt may differ), and no file of the earlier version may be lost.
+// Each run is a child process (update_child.exe, next to this test) whose
+// fault point k ends the process (LB_FAULT_AT=k). A second sweep stops the
+// rerun too, at a sample of points spread over both runs.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/wine/support/EarlierLibrary.h"
 #include "tests/wine/support/FileBytes.h"
@@ -27,11 +29,13 @@ namespace {
 const char kSandboxKey[] = "Software\\LudoboxTests\\Sandbox";
 const DWORD kFaultExitCode = 99;
 const DWORD kChildTimeout = 120000;
-// More fault points than a small library can have: the sweep stops when a run
-// ends normally, long before.
-const int kMostFaultPoints = 2000;
+const char kLogName[] = "upgradelog.txt";
 
 typedef std::map<std::string, std::uint64_t> FileHashes;  // relative path -> hash
+// Everything the update leaves: "file <path>" -> hash, "folder <path>" -> 0,
+// "key <path>" -> hash of its default value (absent: 1); paths relative to the
+// test's root folder, with the root in registry values written as "<root>".
+typedef std::map<std::string, std::uint64_t> EndState;
 
 std::uint64_t Hash(const std::string& bytes) {
     std::uint64_t hash = 14695981039346656037ULL;
@@ -39,7 +43,7 @@ std::uint64_t Hash(const std::string& bytes) {
         hash ^= c;
         hash *= 1099511628211ULL;
     }
-    return hash;
+    return hash | 2;  // never the markers 0 and 1
 }
 
 std::string ReadFile(const std::string& path) {
@@ -48,8 +52,15 @@ std::string ReadFile(const std::string& path) {
     return bytes;
 }
 
-// Every file below folder (ending in a backslash), by path relative to it.
-void CollectHashes(const std::string& folder, const std::string& relative, FileHashes& hashes) {
+std::string Lower(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Calls visit(relative path, is folder) for everything below folder + relative.
+template <class Visit>
+void WalkFolder(const std::string& folder, const std::string& relative, Visit visit) {
     WIN32_FIND_DATAA entry;
     HANDLE search = FindFirstFileA((folder + relative + "*").c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE)
@@ -58,24 +69,81 @@ void CollectHashes(const std::string& folder, const std::string& relative, FileH
         const std::string name = entry.cFileName;
         if (name == "." || name == "..")
             continue;
-        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            CollectHashes(folder, relative + name + "\\", hashes);
-        } else {
-            hashes[relative + name] = Hash(ReadFile(folder + relative + name));
-        }
+        const bool isFolder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        visit(relative + name, isFolder);
+        if (isFolder)
+            WalkFolder(folder, relative + name + "\\", visit);
     } while (FindNextFileA(search, &entry));
     FindClose(search);
 }
 
 FileHashes HashesBelow(const std::string& folder) {
     FileHashes hashes;
-    CollectHashes(folder, "", hashes);
+    WalkFolder(folder, "", [&](const std::string& path, bool isFolder) {
+        if (!isFolder)
+            hashes[path] = Hash(ReadFile(folder + path));
+    });
     return hashes;
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+std::string ReplaceRoot(std::string text, const std::string& root) {
+    for (size_t at = text.find(root); at != std::string::npos; at = text.find(root, at))
+        text.replace(at, root.size(), "<root>\\");
+    return text;
+}
+
+void CollectKeys(HKEY key, const std::string& path, const std::string& root, EndState& state) {
+    char value[4096];
+    DWORD size = sizeof value - 1;
+    DWORD type = 0;
+    const LONG status =
+        RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+    state["key " + path] =
+        status == ERROR_SUCCESS ? Hash(ReplaceRoot(std::string(value, size), root)) : 1;
+    char name[256];
+    for (DWORD index = 0;; ++index) {
+        DWORD length = sizeof name;
+        if (RegEnumKeyExA(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS) {
+            break;
+        }
+        HKEY child = nullptr;
+        if (RegOpenKeyExA(key, name, 0, KEY_READ, &child) != ERROR_SUCCESS)
+            continue;
+        CollectKeys(child, path + "\\" + name, root, state);
+        RegCloseKey(child);
+    }
+}
+
+EndState StateOf(const TempFolder& root, const std::string& libraryFolder) {
+    EndState state;
+    const std::string log = Lower(libraryFolder.substr(root.Path().size()) + kLogName);
+    WalkFolder(root.Path(), "", [&](const std::string& path, bool isFolder) {
+        if (isFolder) {
+            state["folder " + path] = 0;
+        } else if (Lower(path) != log) {
+            state["file " + path] = Hash(ReadFile(root.PathOf(path)));
+        }
+    });
+    CollectKeys(HKEY_CURRENT_USER, "", root.Path(), state);
+    return state;
+}
+
+// The entries in which two end states differ, one per line.
+std::string Differences(const EndState& expected, const EndState& actual) {
+    std::string text;
+    for (const auto& entry : expected) {
+        const auto found = actual.find(entry.first);
+        if (found == actual.end()) {
+            text += "  missing: " + entry.first + "\n";
+        } else if (found->second != entry.second) {
+            text += "  differs: " + entry.first + "\n";
+        }
+    }
+    for (const auto& entry : actual) {
+        if (expected.count(entry.first) == 0)
+            text += "  extra:   " + entry.first + "\n";
+    }
     return text;
 }
 
@@ -105,10 +173,12 @@ std::string ChildPath() {
     return folder.substr(0, folder.rfind('\\') + 1) + "update_child.exe";
 }
 
-// Runs the child once; faultAt 0 runs it without a fault. Its exit code, or
-// a code above 255 when it could not be run.
-DWORD RunChild(int faultAt) {
+// Runs the child once; faultAt 0 runs it without a fault. countFile, when not
+// empty, receives the number of fault points a complete run passed. The exit
+// code, or a code above 255 when the child could not be run.
+DWORD RunChild(int faultAt, const std::string& countFile = std::string()) {
     SetEnvironmentVariableA("LB_FAULT_AT", faultAt > 0 ? std::to_string(faultAt).c_str() : nullptr);
+    SetEnvironmentVariableA("LB_FAULT_COUNT_FILE", countFile.empty() ? nullptr : countFile.c_str());
     std::string commandLine = "\"" + ChildPath() + "\" " + kSandboxKey;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
@@ -116,6 +186,7 @@ DWORD RunChild(int faultAt) {
     const BOOL started = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0,
                                         nullptr, nullptr, &startup, &process);
     SetEnvironmentVariableA("LB_FAULT_AT", nullptr);
+    SetEnvironmentVariableA("LB_FAULT_COUNT_FILE", nullptr);
     if (!started)
         return 1000;
     DWORD code = 1001;
@@ -142,26 +213,39 @@ protected:
         return GetParam().overlay ? Console(root) : root.PathOf("New\\");
     }
 
-    // Three titles in two categories (files below the movie's folder, icons,
-    // a file no url names), user files (one also in the new library, with the
-    // same bytes), and the obsolete files. The new library comes with the
-    // default categories "Sports" and "Puzzles".
+    // Titles in three categories: one whose display name is a default
+    // category's with a trailing blank (filed into that default folder, which
+    // the trim must then leave alone), two titles of one name in one
+    // category, a title whose files are missing, files below the movie's
+    // folder, a file no url names, icons; user files in subfolders, and the
+    // obsolete files. The new library comes with the default categories
+    // "Sports" and "Puzzles".
     EarlierLibrary SmallLibrary(const TempFolder& root) const {
         EarlierLibrary earlier(Console(root));
-        // Filed into the default folder "Sports" without naming it exactly:
-        // the default-category trim must leave that folder alone.
-        earlier.Category(" Sports ")
+        earlier.Category("Puzzles ")
+            .Title("Tiles", "xyz://site/puzzles/tiles.vng")
+            .With("xyz://site/puzzles/tiles/a.bin")
+            .With("xyz://site/puzzles/tiles/b.bin")
+            .Position(1)
+            .Title("Tiles", "xyz://site/puzzles/tiles2.vng")
+            .MovieDir("Tiles2\\")
+            .With("xyz://site/puzzles/tiles2/c.bin")
+            .Position(1);
+        earlier.Category("Sports")
             .Title("Pinball", "xyz://site/games/pinball.vng")
             .With("xyz://site/games/pinball/table.bin")
             .Unused("notes.txt")
             .Position(2)
             .Title("Bumper", "xyz://site/games/bumper.vng")
-            .Position(1);
-        earlier.Category("Games")
-            .Title("Tiles", "xyz://site/puzzles/tiles.vng")
-            .With("xyz://site/puzzles/tiles/a.bin")
-            .With("xyz://site/puzzles/tiles/b.bin");
-        earlier.UserFile("saves\\slot1.sav").UserFile("readme.txt").ObsoleteFiles();
+            .Position(1)
+            .Title("Ghost", "xyz://site/games/ghost.vng")
+            .With("xyz://site/games/ghost/level.bin")
+            .FilesMissing();
+        earlier.Category("Games").Title("Maze", "xyz://site/games/maze.vng");
+        earlier.UserFile("saves\\slot1.sav")
+            .UserFile("saves\\old\\slot0.sav")
+            .UserFile("readme.txt")
+            .ObsoleteFiles();
         return earlier;
     }
 
@@ -181,12 +265,38 @@ protected:
                CreateDirectoryA(root.PathOf("New\\saves").c_str(), nullptr);
     }
 
-    // The content hashes of the main movies of the titles that were migrated.
-    static std::set<std::uint64_t> Hashes(const FileHashes& files) {
-        std::set<std::uint64_t> hashes;
-        for (const auto& file : files)
-            hashes.insert(file.second);
-        return hashes;
+    // Runs the update once per fault point given (a run stopped there, or
+    // ended before it), then once to its end. False when a run did neither.
+    static bool RunStopping(const std::vector<int>& faultPoints) {
+        for (int faultAt : faultPoints) {
+            const DWORD code = RunChild(faultAt);
+            if (code != kFaultExitCode && code != 0)
+                return false;
+        }
+        return RunChild(0) == 0;
+    }
+
+    // The end state after the runs, for a freshly seeded library; the files
+    // the runs lost, by path, in `lost`.
+    EndState StateAfter(const std::vector<int>& faultPoints, std::string& lost) const {
+        RegistrySandbox sandbox;
+        TempFolder root;
+        const EarlierLibrary earlier = SmallLibrary(root);
+        EXPECT_TRUE(Seed(root, earlier));
+        const FileHashes before = HashesBelow(Console(root));
+        EXPECT_TRUE(RunStopping(faultPoints));
+        lost = LostFiles(root, earlier, before);
+        return StateOf(root, Library(root));
+    }
+
+    // The number of fault points an uninterrupted update passes.
+    int FaultPointCount() const {
+        RegistrySandbox sandbox;
+        TempFolder root;
+        const EarlierLibrary earlier = SmallLibrary(root);
+        if (!Seed(root, earlier) || RunChild(0, root.PathOf("count.txt")) != 0)
+            return 0;
+        return std::atoi(root.ReadBytes("count.txt").c_str());
     }
 
     // Paths (relative to the console folder) of the files a migrated title
@@ -209,7 +319,9 @@ protected:
     std::string LostFiles(const TempFolder& root, const EarlierLibrary& earlier,
                           const FileHashes& before) const {
         const FileHashes consoleNow = HashesBelow(Console(root));
-        const std::set<std::uint64_t> inLibrary = Hashes(HashesBelow(Library(root)));
+        std::set<std::uint64_t> inLibrary;
+        for (const auto& file : HashesBelow(Library(root)))
+            inLibrary.insert(file.second);
         const std::set<std::string> unused = LeftUnused(earlier, inLibrary);
         std::string lost;
         for (const auto& file : before) {
@@ -224,37 +336,54 @@ protected:
         }
         return lost;
     }
+
+    void ExpectSameEnd(const EndState& expected, const std::vector<int>& faultPoints) const {
+        std::string lost;
+        const EndState actual = StateAfter(faultPoints, lost);
+        EXPECT_EQ("", lost) << "files lost";
+        const std::string differences = Differences(expected, actual);
+        EXPECT_EQ("", differences) << "the end state differs from an uninterrupted run's";
+    }
 };
 
-TEST_P(FaultSweepTest, AnUpdateStoppedAnywhereAndRunAgainLosesNoFile) {
+TEST_P(FaultSweepTest, AnUpdateStoppedAnywhereAndRunAgainEndsAsOneUninterruptedRun) {
 #if !defined(_WIN64)
     GTEST_SKIP() << "hundreds of processes: the emulated 32-bit Wine takes about 50 s for each";
 #endif
-    int faultPoints = 0;
-    for (int k = 1; k <= kMostFaultPoints; ++k) {
-        SCOPED_TRACE("stopped at file operation " + std::to_string(k));
-        RegistrySandbox sandbox;
-        TempFolder root;
-        const EarlierLibrary earlier = SmallLibrary(root);
-        ASSERT_TRUE(Seed(root, earlier));
-        const FileHashes before = HashesBelow(Console(root));
-
-        const DWORD stopped = RunChild(k);
-        if (stopped == 0) {
-            faultPoints = k - 1;
-            EXPECT_EQ("", LostFiles(root, earlier, before));
-            break;
-        }
-        ASSERT_EQ(kFaultExitCode, stopped);
-        ASSERT_EQ(0u, RunChild(0));
-        EXPECT_EQ("", LostFiles(root, earlier, before));
-        if (HasFailure())
-            break;
+    std::string lost;
+    const EndState expected = StateAfter({}, lost);
+    ASSERT_EQ("", lost);
+    const int faultPoints = FaultPointCount();
+    ASSERT_GT(faultPoints, 50) << "the sweep saw too few changes";
+    for (int k = 1; k <= faultPoints && !HasFailure(); ++k) {
+        SCOPED_TRACE("stopped at change " + std::to_string(k) + " of " +
+                     std::to_string(faultPoints));
+        ExpectSameEnd(expected, {k});
     }
-    if (HasFailure())
-        return;
-    EXPECT_GT(faultPoints, 20) << "the sweep saw too few file operations";
     RecordProperty("FaultPoints", faultPoints);
+}
+
+TEST_P(FaultSweepTest, AnUpdateStoppedTwiceAndRunAgainEndsAsOneUninterruptedRun) {
+#if !defined(_WIN64)
+    GTEST_SKIP() << "hundreds of processes: the emulated 32-bit Wine takes about 50 s for each";
+#endif
+    std::string lost;
+    const EndState expected = StateAfter({}, lost);
+    const int faultPoints = FaultPointCount();
+    ASSERT_GT(faultPoints, 50);
+    // The first stop spread over the whole update, the second over the rerun.
+    const int kFirstStops = 9;
+    const int secondStops[] = {1, 4, 17, 60, faultPoints / 2};
+    for (int i = 0; i < kFirstStops && !HasFailure(); ++i) {
+        const int first = 1 + (faultPoints - 1) * i / (kFirstStops - 1);
+        for (int second : secondStops) {
+            SCOPED_TRACE("stopped at change " + std::to_string(first) + ", then at change " +
+                         std::to_string(second) + " of the rerun");
+            ExpectSameEnd(expected, {first, second});
+            if (HasFailure())
+                break;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, FaultSweepTest,

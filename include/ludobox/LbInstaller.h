@@ -72,16 +72,16 @@ extern "C" {
  * DoInstall are MAINDIR (the full path of the folder the library was
  * installed into) and LBVERSION (the version being installed). */
 typedef struct SetupParams {
-    size_t unread0;              /* 0 */
-    struct HWND__* setupWindow;  /* 4: the setup program's window (may be null) */
-    size_t unread8;              /* 8 */
-    unsigned int nameWidth;      /* 12: bytes from one variable name to the next */
-    unsigned int valueWidth;     /* 16: bytes from one variable value to the next */
-    unsigned int variableCount;  /* 20: number of variables, below 65536 */
-    const char* nameTable;       /* 24: the first variable name */
-    const char* valueTable;      /* 28: the first variable value */
-    unsigned int unread32[2];    /* 32 */
-    unsigned int runFlag;        /* 40: 0 makes DoInstall do nothing */
+    size_t unread0;             /* 0 */
+    struct HWND__* setupWindow; /* 4: the setup program's window (may be null) */
+    size_t unread8;             /* 8 */
+    unsigned int nameWidth;     /* 12: bytes from one variable name to the next */
+    unsigned int valueWidth;    /* 16: bytes from one variable value to the next */
+    unsigned int variableCount; /* 20: number of variables, below 65536 */
+    const char* nameTable;      /* 24: the first variable name */
+    const char* valueTable;     /* 28: the first variable value */
+    unsigned int unread32[2];   /* 32 */
+    unsigned int runFlag;       /* 40: 0 makes DoInstall do nothing */
 } SetupParams;
 
 #pragma pack(pop)

@@ -98,8 +98,7 @@ typedef struct SaveHostFuncs {
     int(LUDOBOX_STDCALL* GetMovieUrlCount)(LbHostContext hostContext);
     /* 44: writes movie URL number index (0 is the main movie) into the buffer
      * (LB_MOVIE_URL_BUFFER_SIZE bytes). Nonzero when written. */
-    int(LUDOBOX_STDCALL* GetMovieUrl)(LbHostContext hostContext, int index, char* buffer,
-                                      int size);
+    int(LUDOBOX_STDCALL* GetMovieUrl)(LbHostContext hostContext, int index, char* buffer, int size);
 } SaveHostFuncs;
 
 /* The save entry: writes the playing title into a fresh title folder under the
@@ -111,9 +110,9 @@ typedef void(LUDOBOX_STDCALL* LbSaveEntryFunction)(const SaveHostFuncs* host,
 /* The module's table, returned by GetSaveModuleFuncs (16 bytes, static
  * storage in the module, valid while the module is loaded). */
 typedef struct SaveModuleFuncs {
-    unsigned int size;     /* 0: 16, the size of the table in bytes */
-    unsigned int version;  /* 4: LB_SAVE_MODULE_VERSION */
-    unsigned int reserved; /* 8: 0 */
+    unsigned int size;        /* 0: 16, the size of the table in bytes */
+    unsigned int version;     /* 4: LB_SAVE_MODULE_VERSION */
+    unsigned int reserved;    /* 8: 0 */
     LbSaveEntryFunction save; /* 12: the save entry */
 } SaveModuleFuncs;
 

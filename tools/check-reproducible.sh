@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the release zip a second time, from a copy of this tree at another
-# path and in a fresh build folder, and compares the bytes with dist/: a
-# difference means that the build depends on where or when it ran.
+# Builds the release zip twice from this tree: once in place (dist/, brought
+# up to date), once from a copy of the tree at another path in a fresh build
+# folder; then compares the bytes. A difference means that the build depends
+# on where or when it ran.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+bash tools/dist.sh >/dev/null
 shopt -s nullglob
 first=(dist/ludobox-native-*-win32.zip dist/ludobox-native-*-win32-symbols.zip)
 if [ ${#first[@]} -ne 2 ]; then

@@ -87,6 +87,9 @@ take_picture() {
   tools/wine-prefix.sh start "$prefix" "$loader"
   trap 'tools/wine-prefix.sh stop "$prefix" "$loader"' EXIT
   wine_run reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d x11 /f >/dev/null 2>&1
+  # Wine draws the caption buttons with the Marlett font; it reads the fonts
+  # in the prefix's own font folder.
+  cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/"
   # Without a window manager, Wine draws the captions and frames itself.
   wine_run reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
   seed_earlier_library

@@ -9,3 +9,4 @@ if [ ! -f build/dist/CMakeCache.txt ]; then
 fi
 cmake --build --preset dist -j "$jobs" -- --no-print-directory >/dev/null \
   || cmake --build --preset dist -j 1
+for archive in dist/ludobox-native-*-win32*.zip; do echo "dist: $archive"; done

@@ -1,7 +1,7 @@
 # The project's commands. Each installs what is missing first (tools/install-deps.sh).
 LANES ?= native win64 win32
 
-.PHONY: deps build test demo fuzz bench format format-check lane32
+.PHONY: deps build test demo fuzz bench format format-check lane32 dist
 
 deps:
 	@bash tools/install-deps.sh
@@ -24,6 +24,10 @@ fuzz: deps
 bench: deps
 	@bash tools/build.sh bench
 	@bash tools/bench.sh
+
+# The release: dist/ludobox-native-<version>-win32.zip and its symbols archive.
+dist: deps
+	@bash tools/dist.sh
 
 lane32: deps
 	@bash tools/test.sh win32

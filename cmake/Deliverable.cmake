@@ -2,8 +2,15 @@
 # Builds one of the shipped DLLs: its export sources, the shared module entry,
 # a VERSIONINFO fed from the project version, and a .def file that gives the
 # exports their plain, undecorated names.
+# In the win32 lane the target stands for the shipped DLL instead: the one of
+# the release zip, which the dist lane builds (cmake/ShippedDlls.cmake).
 function(lb_add_deliverable name description def_template)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(LB_LANE STREQUAL "win32")
+    add_custom_target(${name})
+    add_dependencies(${name} lb_shipped_dlls)
+    return()
+  endif()
   set(LB_DLL_NAME ${name})
   set(LB_DLL_DESCRIPTION ${description})
   configure_file(${PROJECT_SOURCE_DIR}/core/dll/Version.rc.in ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc @ONLY)

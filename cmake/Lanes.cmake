@@ -1,12 +1,22 @@
 # What each lane is: which compiler flags it adds and whether it targets Windows.
 set(LB_WINDOWS_LANE OFF)
-if(LB_LANE STREQUAL "win64" OR LB_LANE STREQUAL "win32")
+if(LB_LANE STREQUAL "win64" OR LB_LANE STREQUAL "win32" OR LB_LANE STREQUAL "dist")
   set(LB_WINDOWS_LANE ON)
   if(NOT CMAKE_SYSTEM_NAME STREQUAL "Windows")
     message(FATAL_ERROR "The ${LB_LANE} lane needs its mingw-w64 toolchain file (use the preset)")
   endif()
-  # Target Windows XP's API level and later; the ANSI (8-bit) calls are the ones used.
+  # Target Windows XP's API level and later, so that a newer call does not
+  # compile; the ANSI (8-bit) calls are the ones used.
   add_compile_definitions(WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0501 WINVER=0x0501)
+  # No link time stamp in the PE header: a build of one commit gives the same bytes.
+  add_link_options(-Wl,--no-insert-timestamp)
+  if(LB_LANE STREQUAL "dist")
+    # The release build: debug information for the symbols archive (it does
+    # not change the code), with the source tree at /ludobox whatever its
+    # place on the build machine, so that two machines give the same bytes.
+    add_compile_options(-g -ffile-prefix-map=${PROJECT_SOURCE_DIR}=/ludobox
+                        -ffile-prefix-map=${PROJECT_BINARY_DIR}=/ludobox/build/dist)
+  endif()
 elseif(LB_LANE STREQUAL "native")
   set(LB_SANITIZE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_compile_options(${LB_SANITIZE})
@@ -23,7 +33,7 @@ endif()
 # The shipped libraries throw nothing.
 set(LB_LIBRARY_OPTIONS -fno-exceptions)
 
-if(LB_LANE STREQUAL "win32")
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
   set(LB_STDCALL_ARG4 "@4")
 else()
   set(LB_STDCALL_ARG4 "")

@@ -1,14 +1,12 @@
-// The exports of LbInstaller.dll, for the hosts that load it. Each uses the
-// standard Windows calling convention.
+// The exports of LbInstaller.dll, as the public header declares them
+// (include/ludobox/LbInstaller.h), with the names the module's own code and
+// the tests use. Each uses the standard Windows calling convention.
 #pragma once
 
 #include "core/StdCall.h"
-#include "installer/SetupParams.h"
+#include "ludobox/LbInstaller.h"
 
-typedef void(LB_STDCALL* ProgressCallback)(const char* text);
-
-extern "C" {
-typedef int(LB_STDCALL* DoInstallFunction)(SetupParams* block);
-typedef int(LB_STDCALL* DoUninstallFunction)(SetupParams* block);
-typedef void(LB_STDCALL* UpdateLudoboxFunction)(ProgressCallback callback);
-}
+typedef LbProgressCallback ProgressCallback;
+typedef LbDoInstallFunction DoInstallFunction;
+typedef LbDoUninstallFunction DoUninstallFunction;
+typedef LbUpdateLudoboxFunction UpdateLudoboxFunction;

@@ -7,7 +7,8 @@
 #
 # The prefix is a copy of the lanes' template with the graphics driver set to
 # x11 (the test prefixes keep the null driver). xvfb, imagemagick and
-# x11-utils are installed here when missing. The setup host's --pump-delay-ms slows each
+# x11-utils are installed here when missing, and fonts-wine for the Marlett
+# font of the caption buttons. The setup host's --pump-delay-ms slows each
 # title of the update so that the picture catches it half-way.
 #
 # Settings: LB_DEMO_LANE (win64), LB_SCREENSHOT_BUILD (build/<lane>),
@@ -38,6 +39,8 @@ install_tools() {
   command -v xvfb-run >/dev/null || missing+=(xvfb)
   command -v import >/dev/null || missing+=(imagemagick)
   command -v xwininfo >/dev/null || missing+=(x11-utils)
+  # Wine draws the caption buttons with its Marlett font; without it they show as "0 1 r".
+  [ -f /usr/share/wine/fonts/marlett.ttf ] || missing+=(fonts-wine)
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "screenshot: installing ${missing[*]}"
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" \
@@ -84,6 +87,9 @@ take_picture() {
   tools/wine-prefix.sh start "$prefix" "$loader"
   trap 'tools/wine-prefix.sh stop "$prefix" "$loader"' EXIT
   wine_run reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d x11 /f >/dev/null 2>&1
+  # Wine draws the caption buttons with the Marlett font; it reads the fonts
+  # in the prefix's own font folder.
+  cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/"
   # Without a window manager, Wine draws the captions and frames itself.
   wine_run reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
   seed_earlier_library

@@ -18,7 +18,7 @@
 #include "hosts/player/Manifest.h"
 #include "hosts/player/PlayerServices.h"
 #include "hosts/player/StagedTitles.h"
-#include "save/SaveModuleFuncs.h"
+#include "ludobox/LbSave.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ std::string ReadLibraryRecord() {
 }
 
 SaveModuleFuncs* ModuleTable(HMODULE module) {
-    auto getFuncs = reinterpret_cast<GetSaveModuleFuncsFunction>(
+    auto getFuncs = reinterpret_cast<LbGetSaveModuleFuncsFunction>(
         reinterpret_cast<void*>(GetProcAddress(module, "GetSaveModuleFuncs")));
     if (getFuncs == nullptr) {
         std::fprintf(stderr, "player_host: the module does not export GetSaveModuleFuncs\n");

@@ -9,7 +9,7 @@
 namespace {
 
 // Copies the text into the module's buffer, cut to fit, NUL-terminated.
-void CopyText(const std::string& text, char* buffer, std::int32_t size) {
+void CopyText(const std::string& text, char* buffer, int size) {
     if (buffer == nullptr || size <= 0)
         return;
     const std::size_t room = static_cast<std::size_t>(size) - 1;
@@ -20,7 +20,7 @@ void CopyText(const std::string& text, char* buffer, std::int32_t size) {
 
 // Copies bytes that may hold NULs (the parameter list), cut to fit; the last
 // byte of the buffer is always a NUL.
-void CopyBytes(const std::string& bytes, char* buffer, std::int32_t size) {
+void CopyBytes(const std::string& bytes, char* buffer, int size) {
     if (buffer == nullptr || size <= 0)
         return;
     const std::size_t room = static_cast<std::size_t>(size) - 1;
@@ -40,28 +40,28 @@ void Say(const char* format, ...) {
     va_end(arguments);
 }
 
-std::int32_t LB_STDCALL GetPageUrl(HostContext context, char* buffer, std::int32_t size) {
+int LUDOBOX_STDCALL GetPageUrl(LbHostContext context, char* buffer, int size) {
     const std::string& page = PlayerSession::From(context).Manifest().pageUrl;
     CopyText(page, buffer, size);
     Say("GetPageUrl -> %s", page.c_str());
     return 1;
 }
 
-std::int32_t LB_STDCALL GetParameters(HostContext context, char* buffer, std::int32_t size) {
+int LUDOBOX_STDCALL GetParameters(LbHostContext context, char* buffer, int size) {
     const TitleManifest& manifest = PlayerSession::From(context).Manifest();
     CopyBytes(ParameterList(manifest), buffer, size);
     Say("GetParameters -> %u pairs", static_cast<unsigned>(manifest.parameters.size()));
     return 1;
 }
 
-std::int32_t LB_STDCALL WriteIcon(HostContext context, const char* path) {
+int LUDOBOX_STDCALL WriteIcon(LbHostContext context, const char* path) {
     const std::string& icon = PlayerSession::From(context).Manifest().iconFile;
     const bool written = !icon.empty() && CopyFileA(icon.c_str(), path, FALSE) != 0;
     Say("WriteIcon %s -> %s", path, written ? "written" : "refused");
     return written ? 1 : 0;
 }
 
-std::int32_t LB_STDCALL WriteUrlToFile(HostContext context, const char* url, const char* path) {
+int LUDOBOX_STDCALL WriteUrlToFile(LbHostContext context, const char* url, const char* path) {
     PlayerSession& session = PlayerSession::From(context);
     std::string source;
     if (!ResolveSource(session.Manifest(), url, source)) {
@@ -77,14 +77,14 @@ std::int32_t LB_STDCALL WriteUrlToFile(HostContext context, const char* url, con
     return 1;
 }
 
-std::int32_t LB_STDCALL GetResourceUrlCount(HostContext context) {
+int LUDOBOX_STDCALL GetResourceUrlCount(LbHostContext context) {
     const std::size_t count = PlayerSession::From(context).Manifest().resourceUrls.size();
     Say("GetResourceUrlCount -> %u", static_cast<unsigned>(count));
-    return static_cast<std::int32_t>(count);
+    return static_cast<int>(count);
 }
 
-std::int32_t AnswerUrl(const std::vector<std::string>& urls, const char* service,
-                       std::int32_t index, char* buffer, std::int32_t size) {
+int AnswerUrl(const std::vector<std::string>& urls, const char* service, int index, char* buffer,
+              int size) {
     if (index < 0 || static_cast<std::size_t>(index) >= urls.size()) {
         Say("%s(%d) -> none", service, static_cast<int>(index));
         return 0;
@@ -94,25 +94,23 @@ std::int32_t AnswerUrl(const std::vector<std::string>& urls, const char* service
     return 1;
 }
 
-std::int32_t LB_STDCALL GetResourceUrl(HostContext context, std::int32_t index, char* buffer,
-                                       std::int32_t size) {
+int LUDOBOX_STDCALL GetResourceUrl(LbHostContext context, int index, char* buffer, int size) {
     const TitleManifest& manifest = PlayerSession::From(context).Manifest();
     return AnswerUrl(manifest.resourceUrls, "GetResourceUrl", index, buffer, size);
 }
 
-std::int32_t LB_STDCALL EndUrlLists(HostContext /*context*/) {
+int LUDOBOX_STDCALL EndUrlLists(LbHostContext /*context*/) {
     Say("EndUrlLists");
     return 1;
 }
 
-std::int32_t LB_STDCALL GetMovieUrlCount(HostContext context) {
+int LUDOBOX_STDCALL GetMovieUrlCount(LbHostContext context) {
     const std::size_t count = PlayerSession::From(context).Manifest().movieUrls.size();
     Say("GetMovieUrlCount -> %u", static_cast<unsigned>(count));
-    return static_cast<std::int32_t>(count);
+    return static_cast<int>(count);
 }
 
-std::int32_t LB_STDCALL GetMovieUrl(HostContext context, std::int32_t index, char* buffer,
-                                    std::int32_t size) {
+int LUDOBOX_STDCALL GetMovieUrl(LbHostContext context, int index, char* buffer, int size) {
     const TitleManifest& manifest = PlayerSession::From(context).Manifest();
     return AnswerUrl(manifest.movieUrls, "GetMovieUrl", index, buffer, size);
 }
@@ -131,10 +129,10 @@ PlayerSession::PlayerSession(const TitleManifest& manifest) : manifest_(manifest
     services_.GetMovieUrl = GetMovieUrl;
 }
 
-HostContext PlayerSession::Context() const {
-    return reinterpret_cast<HostContext>(this);
+LbHostContext PlayerSession::Context() const {
+    return reinterpret_cast<LbHostContext>(this);
 }
 
-PlayerSession& PlayerSession::From(HostContext context) {
+PlayerSession& PlayerSession::From(LbHostContext context) {
     return *reinterpret_cast<PlayerSession*>(context);
 }

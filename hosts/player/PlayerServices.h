@@ -5,7 +5,7 @@
 #include <string>
 
 #include "hosts/player/Manifest.h"
-#include "save/SaveModuleFuncs.h"
+#include "ludobox/LbSave.h"
 
 class PlayerSession {
 public:
@@ -13,10 +13,10 @@ public:
 
     // The table to hand to the save entry, and the context that leads back here.
     const SaveHostFuncs* Services() const { return &services_; }
-    HostContext Context() const;
+    LbHostContext Context() const;
 
     // Recovers the session from the context of a service call.
-    static PlayerSession& From(HostContext context);
+    static PlayerSession& From(LbHostContext context);
 
     const TitleManifest& Manifest() const { return manifest_; }
     int FilesWritten() const { return filesWritten_; }

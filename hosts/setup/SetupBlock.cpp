@@ -40,7 +40,7 @@ SetupParams* SetupBlock::Params() {
     params_.setupWindow = window_;
     params_.nameWidth = nameWidth_;
     params_.valueWidth = valueWidth_;
-    params_.variableCount = static_cast<std::uint32_t>(variables_.size());
+    params_.variableCount = static_cast<unsigned int>(variables_.size());
     params_.nameTable = names_.data();
     params_.valueTable = values_.data();
     params_.runFlag = runFlag_;

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "installer/SetupParams.h"
+#include "ludobox/LbInstaller.h"
 
 class SetupBlock {
 public:

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "hosts/setup/SetupBlock.h"
-#include "installer/Exports.h"
+#include "ludobox/LbInstaller.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ HWND OpenSetupWindow() {
                            100, 100, 640, 480, nullptr, nullptr, windowClass.hInstance, nullptr);
 }
 
-void LB_STDCALL PrintTitle(const char* text) {
+void LUDOBOX_STDCALL PrintTitle(const char* text) {
     std::printf("  updating %s\n", text);
     std::fflush(stdout);
 }
@@ -117,7 +117,7 @@ void* Export(HMODULE module, const char* name) {
 }
 
 int RunInstall(HMODULE module, const Options& options) {
-    auto doInstall = reinterpret_cast<DoInstallFunction>(Export(module, "DoInstall"));
+    auto doInstall = reinterpret_cast<LbDoInstallFunction>(Export(module, "DoInstall"));
     if (doInstall == nullptr) {
         return 1;
     }
@@ -145,7 +145,7 @@ int RunInstall(HMODULE module, const Options& options) {
 }
 
 int RunUninstall(HMODULE module) {
-    auto doUninstall = reinterpret_cast<DoUninstallFunction>(Export(module, "DoUninstall"));
+    auto doUninstall = reinterpret_cast<LbDoUninstallFunction>(Export(module, "DoUninstall"));
     if (doUninstall == nullptr) {
         return 1;
     }
@@ -157,7 +157,7 @@ int RunUninstall(HMODULE module) {
 }
 
 int RunUpdate(HMODULE module) {
-    auto update = reinterpret_cast<UpdateLudoboxFunction>(Export(module, "UpdateLudobox"));
+    auto update = reinterpret_cast<LbUpdateLudoboxFunction>(Export(module, "UpdateLudobox"));
     if (update == nullptr) {
         return 1;
     }

@@ -3,9 +3,6 @@
 #include "installer/Exports.h"
 #include "installer/InstallRun.h"
 
-// The content update, exported by this module as well.
-extern "C" void LB_STDCALL UpdateLudobox(ProgressCallback callback);
-
 extern "C" int LB_STDCALL DoInstall(SetupParams* block) {
     RunInstall(block, UpdateLudobox);
     return 0;

@@ -9,7 +9,7 @@ SaveModuleFuncs g_saveModuleFuncs = {0, 0, 0, nullptr};
 
 }  // namespace
 
-extern "C" SaveModuleFuncs* GetSaveModuleFuncs() {
+extern "C" SaveModuleFuncs* LUDOBOX_CDECL GetSaveModuleFuncs() {
     if (g_saveModuleFuncs.save == nullptr) {
         g_saveModuleFuncs.size = sizeof g_saveModuleFuncs;
         g_saveModuleFuncs.version = kSaveModuleVersion;

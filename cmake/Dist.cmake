@@ -1,0 +1,17 @@
+# The release zip of the dist lane: dist/ludobox-native-<version>-win32.zip with
+# the stripped DLLs, the public headers, the .def files, INTEGRATING.md and
+# SHA256SUMS, and beside it the symbols archive with the unstripped DLLs.
+set(LB_DIST_DIR ${PROJECT_SOURCE_DIR}/dist)
+add_custom_target(dist_zip ALL
+                  COMMAND python3 ${PROJECT_SOURCE_DIR}/tools/make-dist.py
+                          --version ${PROJECT_VERSION}
+                          --strip ${CMAKE_STRIP}
+                          --out ${LB_DIST_DIR}
+                          --dll $<TARGET_FILE:LbSave> --dll $<TARGET_FILE:LbInstaller>
+                          --def ${CMAKE_BINARY_DIR}/save/LbSave.def
+                          --def ${CMAKE_BINARY_DIR}/installer/LbInstaller.def
+                          --include ${PROJECT_SOURCE_DIR}/include
+                          --doc ${PROJECT_SOURCE_DIR}/INTEGRATING.md
+                  DEPENDS LbSave LbInstaller
+                  COMMENT "Release zip in ${LB_DIST_DIR}"
+                  VERBATIM)

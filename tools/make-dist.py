@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""Writes the release zip and its symbols archive.
+
+  make-dist.py --version V --strip STRIP --out DIR --dll DLL... --def DEF...
+               --include DIR --doc FILE
+
+DIR/ludobox-native-V-win32.zip holds, under ludobox-native-V-win32/, the
+stripped DLLs, their .def files, include/, INTEGRATING.md and SHA256SUMS.
+DIR/ludobox-native-V-win32-symbols.zip holds the unstripped DLLs (the same code
+at the same addresses, with the debug information) for tools/symbolize.sh.
+DIR/SHA256SUMS lists the two archives.
+
+The archives are reproducible: members in a fixed order, one fixed date, fixed
+permissions, no extra fields; the DLLs carry no time stamp (linked with
+--no-insert-timestamp).
+"""
+import argparse
+import hashlib
+import os
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+FIXED_DATE = (1980, 1, 1, 0, 0, 0)
+
+
+def sha256(data):
+    return hashlib.sha256(data).hexdigest()
+
+
+def sums_text(members):
+    lines = [f"{sha256(data)}  {name}\n" for name, data in sorted(members.items())]
+    return "".join(lines).encode()
+
+
+def write_zip(path, top, members):
+    """members: {relative name: bytes}; written sorted under top/."""
+    tmp = path + ".tmp"
+    with zipfile.ZipFile(tmp, "w") as archive:
+        for name in sorted(members):
+            info = zipfile.ZipInfo(f"{top}/{name}", date_time=FIXED_DATE)
+            info.create_system = 3  # Unix, so that the permissions below are read
+            mode = 0o755 if name.endswith(".dll") else 0o644
+            info.external_attr = (0o100000 | mode) << 16
+            info.compress_type = zipfile.ZIP_DEFLATED
+            archive.writestr(info, members[name], compresslevel=9)
+    os.replace(tmp, path)
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def pe_checksum(image, checksum_at):
+    """The PE image checksum: 16-bit words summed with end-around carry, the
+    checksum field counted as zero, plus the file length."""
+    total = 0
+    padded = image + b"\0" * (len(image) % 2)
+    for at in range(0, len(padded), 2):
+        if checksum_at <= at < checksum_at + 4:
+            continue
+        total += padded[at] | (padded[at + 1] << 8)
+        total = (total & 0xFFFF) + (total >> 16)
+    return (total & 0xFFFF) + len(image)
+
+
+def stripped(strip, dll):
+    """The DLL without its symbols and debug sections. strip stamps the PE
+    header with the current time: the stamp goes back to 0, as the linker
+    left it, and the checksum is made again."""
+    with tempfile.TemporaryDirectory() as work:
+        out = os.path.join(work, os.path.basename(dll))
+        subprocess.run([strip, "--strip-all", "-o", out, dll], check=True)
+        image = bytearray(read(out))
+    pe = struct.unpack_from("<I", image, 0x3C)[0]
+    if image[pe:pe + 4] != b"PE\0\0":
+        raise SystemExit(f"make-dist: {dll} is not a PE image")
+    struct.pack_into("<I", image, pe + 8, 0)  # COFF header: TimeDateStamp
+    checksum_at = pe + 24 + 64  # optional header: CheckSum
+    struct.pack_into("<I", image, checksum_at, pe_checksum(bytes(image), checksum_at))
+    return bytes(image)
+
+
+def public_def(text, name):
+    """The .def file for the host's side: each export under its stdcall
+    symbol name (DoInstall@4), so that dlltool -k makes an import library
+    whose symbols match the header's declarations and import the plain name."""
+    lines = [f"; {name}: the exports of the DLL, for an import library:",
+             f";   i686-w64-mingw32-dlltool -k -d {name} -l lib{name[:-4]}.a"]
+    for line in text.decode().splitlines():
+        aliased = re.match(r"^\s*(\w+)\s*=\s*(\1@\d+)\s*$", line)
+        lines.append(f"    {aliased.group(2)}" if aliased else line)
+    return ("\n".join(lines) + "\n").encode()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--version", required=True)
+    parser.add_argument("--strip", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--dll", action="append", required=True)
+    parser.add_argument("--def", dest="defs", action="append", required=True)
+    parser.add_argument("--include", required=True)
+    parser.add_argument("--doc", required=True)
+    args = parser.parse_args()
+
+    base = f"ludobox-native-{args.version}-win32"
+    release = {}
+    symbols = {}
+    for dll in args.dll:
+        name = os.path.basename(dll)
+        release[name] = stripped(args.strip, dll)
+        symbols[name] = read(dll)
+    for definition in args.defs:
+        name = os.path.basename(definition)
+        release[name] = public_def(read(definition), name)
+    for folder, _, files in os.walk(args.include):
+        for file in files:
+            path = os.path.join(folder, file)
+            relative = os.path.relpath(path, os.path.dirname(args.include.rstrip("/")))
+            release[relative.replace(os.sep, "/")] = read(path)
+    release[os.path.basename(args.doc)] = read(args.doc)
+    release["SHA256SUMS"] = sums_text(release)
+    symbols["SHA256SUMS"] = sums_text(symbols)
+
+    os.makedirs(args.out, exist_ok=True)
+    release_zip = os.path.join(args.out, base + ".zip")
+    symbols_zip = os.path.join(args.out, base + "-symbols.zip")
+    write_zip(release_zip, base, release)
+    write_zip(symbols_zip, base + "-symbols", symbols)
+    archives = {os.path.basename(p): read(p) for p in (release_zip, symbols_zip)}
+    with open(os.path.join(args.out, "SHA256SUMS"), "wb") as f:
+        f.write(sums_text(archives))
+    for name in sorted(release):
+        if name.endswith(".dll"):
+            print(f"{name}: {len(symbols[name])} bytes, {len(release[name])} stripped")
+    print(release_zip)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

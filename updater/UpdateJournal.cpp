@@ -205,6 +205,7 @@ void TUpdateJournal::ApplyTitle(const TPtrGroup<TString>& parts) {
     if (IsType(parts, "begin")) {
         title->state = TJournalTitle::Begun;
         title->keyName = Field(parts, 2);
+        title->holdsEarlierFiles = Field(parts, 3) == "1";
         return;
     }
     title->state = IsType(parts, "filing") ? TJournalTitle::Filing : TJournalTitle::Discarding;
@@ -252,9 +253,9 @@ const TJournalTitle* TUpdateJournal::Title(int index) const {
     return static_cast<const TJournalTitle*>(value);
 }
 
-void TUpdateJournal::BeginTitle(int index, const TString& keyName) {
-    const TString fields[] = {TString(index), keyName};
-    Append("begin", fields, 2);
+void TUpdateJournal::BeginTitle(int index, const TString& keyName, bool holdsEarlierFiles) {
+    const TString fields[] = {TString(index), keyName, TString(holdsEarlierFiles ? "1" : "0")};
+    Append("begin", fields, 3);
 }
 
 void TUpdateJournal::FileTitle(int index, const TString& filingName, TMediaUse use,

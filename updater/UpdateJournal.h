@@ -40,6 +40,7 @@ struct TJournalTitle {
 
     TState state = Begun;
     TString keyName;                     // the title key's name, to check the walk is the same
+    bool holdsEarlierFiles = false;      // its staging copy was built into remains kept in place
     TString filingName;                  // Filing: the name in the category folder
     TMediaUse use = TMediaUse::Outside;  // Filing, Discarding, Done
     TString movieDir;                    // Filing, Discarding, Done
@@ -65,7 +66,7 @@ public:
 
     // The update pass, title by title (index: place in the walk).
     const TJournalTitle* Title(int index) const;
-    void BeginTitle(int index, const TString& keyName);
+    void BeginTitle(int index, const TString& keyName, bool holdsEarlierFiles);
     // The migrated title is about to be filed, or its staging copy discarded;
     // use and movieDir tell what its migration took from the old folder.
     void FileTitle(int index, const TString& filingName, TMediaUse use, const TString& movieDir);

@@ -62,11 +62,11 @@ void TUpdateMovieAction::Visit(TProgressCallback callback, FILE* log) {
         migration.movieDir = earlier->movieDir;
         FinishFiling(*earlier, categoryFolderName, titleFolderName, notes);
     } else {
-        bool holdsEarlierFiles = false;
+        bool holdsEarlierFiles = earlier != nullptr && earlier->holdsEarlierFiles;
         if (earlier == nullptr) {
             holdsEarlierFiles = !ClearRemains(titleFolderName, notes);
             if (journal_ != nullptr)
-                journal_->BeginTitle(index, titleKeyName);
+                journal_->BeginTitle(index, titleKeyName, holdsEarlierFiles);
         }
         const TRegKey titleKey = moviesKey.OpenSubKey(titleKeyName);
         Migrate(titleKey, titleFolderName, earlier != nullptr, migration, notes);

@@ -33,6 +33,31 @@ TEST(ConsumedMediaTest, DeletesOnlyWhatATitleThatTookFilesLeftBehind) {
         EXPECT_EQ(c.mayDelete, consumed.MayDelete(c.path)) << c.path;
 }
 
+TEST(ConsumedMediaTest, WhenEverythingMigratedOnlyFilesThatCouldNotMoveStay) {
+    TConsumedMedia consumed;
+    consumed.NoteTaken("Games\\");
+    consumed.NoteUntouched("Empty\\");
+    consumed.NoteKept("Games\\b.gif");
+    consumed.NoteEverythingMigrated();
+
+    const MayDeleteCase cases[] = {
+        {"Games\\readme.txt", true},
+        {"games/B.GIF", false},  // named by a title, could not be moved
+        {"Empty\\stray.bin", true},
+        {"stray.txt", true},
+    };
+    for (const MayDeleteCase& c : cases)
+        EXPECT_EQ(c.mayDelete, consumed.MayDelete(c.path)) << c.path;
+}
+
+TEST(ConsumedMediaTest, AFileThatCouldNotMoveStaysInATitleThatTookFiles) {
+    TConsumedMedia consumed;
+    consumed.NoteTaken("Games\\");
+    consumed.NoteKept("Games\\sub\\b.gif");
+    EXPECT_TRUE(consumed.MayDelete("Games\\sub\\a.gif"));
+    EXPECT_FALSE(consumed.MayDelete("Games\\sub\\b.gif"));
+}
+
 TEST(ConsumedMediaTest, ATitleKeptInTheMediaFolderItselfKeepsEverything) {
     TConsumedMedia consumed;
     consumed.NoteTaken("Games\\");

@@ -44,7 +44,9 @@ TEST(JournalRecordTest, BytesRoundTripThroughHexText) {
 class UpdateJournalTest : public testing::Test {
 protected:
     std::string Staging() const { return root_.PathOf("staging\\"); }
-    std::string JournalText() const { return root_.ReadBytes("staging\\UpdateLudobox$journal.txt"); }
+    std::string JournalText() const {
+        return root_.ReadBytes("staging\\UpdateLudobox$journal.txt");
+    }
 
     TempFolder root_;
 };

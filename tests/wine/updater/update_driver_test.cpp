@@ -15,6 +15,7 @@
 #include "tests/wine/support/TempFolder.h"
 #include "tests/wine/support/TextOnDisk.h"
 #include "updater/ConsumedMedia.h"
+#include "updater/UpdateJournal.h"
 #include "updater/UpdateLudobox.h"
 
 namespace {
@@ -29,6 +30,7 @@ struct RescueCall {
     std::string library;
     bool leftoverMayGo = false;
     bool failedTitleMayGo = false;
+    bool strayMayGo = false;
 };
 RescueCall g_rescue;
 
@@ -39,6 +41,7 @@ void RecordRescue(std::FILE* log, const char* console, const char* library,
     g_rescue.library = library;
     g_rescue.leftoverMayGo = consumed.MayDelete("Pinball\\notes.txt");
     g_rescue.failedTitleMayGo = consumed.MayDelete("Broken\\broken.vng");
+    g_rescue.strayMayGo = consumed.MayDelete("stray.bin");
     std::fprintf(log, "rescue\n");
 }
 
@@ -163,6 +166,69 @@ TEST_F(UpdateDriverTest, OnAnOverlayInstallACategoryNamedLikeTheMediaFolderKeeps
 
     EXPECT_EQ(1, g_rescue.calls);
     EXPECT_FALSE(g_rescue.leftoverMayGo);
+}
+
+// With the whole catalogue migrated, what is left in the earlier media folder
+// is named by no title and may go: on an overlay install it would otherwise
+// show as a category "Zylmedia".
+TEST_F(UpdateDriverTest, WhenEverythingMigratedTheWholeEarlierMediaFolderMayGo) {
+    EarlierLibrary earlier(Console());
+    earlier.Category("Sports").Title("Pinball", "xyz://site/games/pinball.vng");
+    ASSERT_TRUE(earlier.Write());
+    ASSERT_TRUE(RecordLibraryFolder(Console()));
+
+    RunContentUpdate(nullptr, RecordRescue);
+
+    EXPECT_TRUE(g_rescue.strayMayGo);
+}
+
+TEST_F(UpdateDriverTest, AfterATitleFailedOnlyWhatMigratedTitlesTookMayGo) {
+    const std::string base = root.PathOf("");
+    const std::string library = base + std::string(218 - base.size(), 'L') + "\\";
+    EarlierLibrary earlier(Console());
+    earlier.Category("Sports").Title("Ok", "xyz://site/ok.vng").NoIcon();
+    earlier.Title("Broken Title With A Long Name", "xyz://site/broken.vng").MovieDir("Broken\\");
+    ASSERT_TRUE(earlier.Write());
+    ASSERT_TRUE(RecordLibraryFolder(library));
+
+    RunContentUpdate(nullptr, RecordRescue);
+
+    EXPECT_FALSE(g_rescue.strayMayGo);
+}
+
+// A run that finds the journal of a run that stopped says so in the log, and
+// finishes that run: here one that stopped after the content registry's
+// deletion had begun and the console record had been replaced, so the titles
+// still listed are not walked again, and the rescue works from the console
+// folder the stopped run used.
+TEST_F(UpdateDriverTest, FinishesAnInterruptedRunFromItsJournal) {
+    EarlierLibrary earlier(Console());
+    earlier.Category("Sports").Title("Pinball", "xyz://site/games/pinball.vng");
+    Seed(earlier);
+    {
+        TUpdateJournal stopped;
+        stopped.Start((Library() + "staging\\").c_str(), Console().c_str());
+        stopped.EndTitle(0, true, "Sports", "Pinball", TMediaUse::Taken, "Pinball\\");
+        stopped.EndTitles(true);
+        TMap trimmed;
+        stopped.EndPositions(trimmed);
+        stopped.BeginRescue(false);
+    }
+    sandbox.SetDefaultValue("Software\\Tessarine\\Vantor\\location\\Console", Library());
+
+    RunContentUpdate(RecordProgress, RecordRescue);
+
+    EXPECT_EQ(OnDisk("Finishing an update that was interrupted.\n"
+                     "Updating Titles:\n"
+                     "Success - [Sports: Pinball]\n"
+                     "Done.\n\n"
+                     "rescue\n"),
+              Log());
+    EXPECT_TRUE(g_progress.empty());
+    EXPECT_EQ(Console(), g_rescue.console);
+    EXPECT_TRUE(g_rescue.strayMayGo);
+    EXPECT_TRUE(root.Exists("Old\\Content\\Zylmedia\\Pinball\\pinball.vng"));
+    EXPECT_FALSE(root.Exists("New\\staging"));
 }
 
 // The library folder is long enough that a title folder of 28 characters

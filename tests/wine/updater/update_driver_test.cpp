@@ -182,20 +182,6 @@ TEST_F(UpdateDriverTest, WhenEverythingMigratedTheWholeEarlierMediaFolderMayGo) 
     EXPECT_TRUE(g_rescue.strayMayGo);
 }
 
-TEST_F(UpdateDriverTest, AfterATitleFailedOnlyWhatMigratedTitlesTookMayGo) {
-    const std::string base = root.PathOf("");
-    const std::string library = base + std::string(218 - base.size(), 'L') + "\\";
-    EarlierLibrary earlier(Console());
-    earlier.Category("Sports").Title("Ok", "xyz://site/ok.vng").NoIcon();
-    earlier.Title("Broken Title With A Long Name", "xyz://site/broken.vng").MovieDir("Broken\\");
-    ASSERT_TRUE(earlier.Write());
-    ASSERT_TRUE(RecordLibraryFolder(library));
-
-    RunContentUpdate(nullptr, RecordRescue);
-
-    EXPECT_FALSE(g_rescue.strayMayGo);
-}
-
 // A run that finds the journal of a run that stopped says so in the log, and
 // finishes that run: here one that stopped after the content registry's
 // deletion had begun and the console record had been replaced, so the titles
@@ -245,6 +231,7 @@ TEST_F(UpdateDriverTest, ATitleThatCouldNotMigrateKeepsItsOldFolder) {
     RunContentUpdate(nullptr, RecordRescue);
 
     EXPECT_FALSE(g_rescue.failedTitleMayGo);
+    EXPECT_FALSE(g_rescue.strayMayGo) << "a failed title keeps what no title took";
     EXPECT_TRUE(root.Exists("Old\\Content\\Zylmedia\\Broken\\broken.vng"));
     const std::string log = root.ReadBytes(library.substr(base.size()) + "UpgradeLog.txt");
     EXPECT_NE(std::string::npos, log.find("Failure - [Sports: Broken Title With A Long Nam]"))

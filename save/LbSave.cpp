@@ -6,6 +6,7 @@
 #include "core/Files.h"
 #include "core/Names.h"
 #include "core/PathCheck.h"
+#include "core/TagText.h"
 #include "core/Vocabulary.h"
 #include "save/ParameterList.h"
 #include "save/SavableUrl.h"
@@ -96,7 +97,9 @@ void TLbSave::WriteParameters() {
     TString value;
     for (int number = 0; number < count; ++number) {
         GetPair(list, sizeof list, number, name, value);
-        WriteElement(name, ParameterLineEnds(value));
+        // A name that would write markup of its own is left out.
+        if (IsWritableElementName(name))
+            WriteElement(name, ParameterLineEnds(value));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/Map.h"
 #include "core/Names.h"
 #include "core/PathCheck.h"
+#include "core/TagText.h"
 #include "updater/MovieActionReaders.h"
 
 namespace {
@@ -119,7 +120,9 @@ void TDoUpdate2::WriteParameters() {
     values.First();
     while (values.Next(name, value)) {
         const TString& text = *static_cast<const TString*>(value);
-        WriteElement(name, TrimSpan(text.CStr(), text.Length()));
+        // A name that would write markup of its own is left out.
+        if (IsWritableElementName(name))
+            WriteElement(name, TrimSpan(text.CStr(), text.Length()));
     }
 }
 

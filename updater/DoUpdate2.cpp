@@ -21,6 +21,16 @@ bool StaysInMediaTree(const TString& movieDir, const TString& relative) {
     return movieDir.Length() == 0 || IsContainedRelativePath(movieDir + relative);
 }
 
+// Renames one file; a folder at `from` is left where it is (a recorded file
+// name that names a folder, such as another title's, moves nothing), as is
+// anything when nothing is there.
+bool MoveSingleFile(const TString& from, const TString& to) {
+    bool isFolder = false;
+    if (!PathExists(from.CStr(), isFolder) || isFolder)
+        return false;
+    return RenameFile(from.CStr(), to.CStr());
+}
+
 // Adds a copy of the value under the name; the copy is dropped when the map
 // has no room for it.
 void SetOwnedCopy(TMap& map, const TString& name, const TString& value) {
@@ -66,7 +76,7 @@ void TDoUpdate2::MoveIcon() {
     const TString iconFile = ReadItem(Vocab::piconfile);
     if (iconFile.Length() == 0 || !StaysInMediaTree(movieDir, iconFile))
         return;
-    RenameFile((oldFolder + iconFile).CStr(), GetIconPath().CStr());
+    MoveSingleFile(oldFolder + iconFile, GetIconPath());
 }
 
 bool TDoUpdate2::Rewrite() {
@@ -104,7 +114,7 @@ void TDoUpdate2::MoveUrlFile(const char* url, TUrlWriter& urls) {
 bool TDoUpdate2::MoveFromOldFolder(const TString& relative, const TString& target) {
     if (!StaysInMediaTree(movieDir, relative))
         return false;
-    return RenameFile((oldFolder + relative).CStr(), target.CStr());
+    return MoveSingleFile(oldFolder + relative, target);
 }
 
 void TDoUpdate2::WriteParameters() {

@@ -47,8 +47,8 @@ TEST(DeviceNameTest, EveryDeviceInEveryCase) {
 
 TEST(DeviceNameTest, NamesThatOnlyLookLikeDevices) {
     const char* const names[] = {
-        "",      "co",     "com",   "lpt",    "con1",    "conx.txt", "icon", "com10",
-        "lpt1x", " con",   "c on",  "_con",   "con_",    "x.con",    "nul_", "com\xB4",
+        "",      "co",          "com",   "lpt",      "con1",    "conx.txt", "icon", "com10",
+        "lpt1x", " con",        "c on",  "_con",     "con_",    "x.con",    "nul_", "com\xB4",
         "com1a", "com\xB9\xB9", "aux-1", "prn2.gif", "console", "null",
     };
     for (const char* name : names) {

@@ -75,8 +75,10 @@ TEST_F(HostileCatalogueTest, EveryTitleIsMigratedFiledAndLoggedWithAllItsFiles) 
 
     // Where each title is filed: category folder and title folder.
     const std::map<std::string, std::string> filedAt = {
-        {"con.txt", "Sports\\_con.txt"}, {"Pinball", "Sports\\Pinball"},
-        {"Aux", "Sports\\_Aux"},         {"Chess", "_CON\\Chess"},
+        {"con.txt", "Sports\\_con.txt"},
+        {"Pinball", "Sports\\Pinball"},
+        {"Aux", "Sports\\_Aux"},
+        {"Chess", "_CON\\Chess"},
         {"MetaData.txt", "Arcade\\metadata.txt #2"},
     };
     std::vector<Move> moves;
@@ -116,13 +118,13 @@ TEST_F(HostileCatalogueTest, EveryTitleIsMigratedFiledAndLoggedWithAllItsFiles) 
         EXPECT_FALSE(root.Exists(move.old)) << move.old;
     }
     for (const auto& title : filedAt) {
-        const std::string staged = "New\\staging\\" + title.second.substr(title.second.find('\\') + 1);
+        const std::string staged =
+            "New\\staging\\" + title.second.substr(title.second.find('\\') + 1);
         EXPECT_FALSE(root.Exists(staged)) << staged;
     }
 
     // The order files: one per category folder, none taken by a title.
-    EXPECT_EQ(root.ReadBytes("New\\content\\Sports\\metadata.txt"),
-              "_con.txt, Pinball, _Aux\r\n");
+    EXPECT_EQ(root.ReadBytes("New\\content\\Sports\\metadata.txt"), "_con.txt, Pinball, _Aux\r\n");
     EXPECT_EQ(root.ReadBytes("New\\content\\_CON\\metadata.txt"), "Chess\r\n");
     EXPECT_FALSE(root.IsFolder("New\\content\\Arcade\\metadata.txt"));
     EXPECT_EQ(root.ReadBytes("New\\content\\Arcade\\metadata.txt"), "metadata.txt #2\r\n");

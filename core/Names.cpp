@@ -4,11 +4,16 @@
 
 #include "core/Allocation.h"
 #include "core/PathCheck.h"
+#include "core/ReservedNames.h"
 #include "core/String.h"
+#include "core/Vocabulary.h"
 
 namespace {
 
 const char kUnsafeNameCharacters[] = "$%\\/:*?\"<>|";
+// A folder that would be taken for a category's order file is named like a
+// second title of that name.
+const char kOrderFileNameSuffix[] = " #2";
 
 const char* OrEmpty(const char* text) {
     return text != nullptr ? text : "";
@@ -61,6 +66,50 @@ int FolderEnd(const char* text, int count) {
     return -1;
 }
 
+// The name with "_" before it, so that Windows no longer reads it as a device.
+TString UndeviceName(const TString& name) {
+    return TString("_") + name;
+}
+
+// Calls visit(start, count) for each component of the path, split at "\".
+template <typename Visit>
+void ForEachComponent(const char* path, Visit visit) {
+    const char* start = path;
+    for (const char* at = path;; ++at) {
+        if (*at != '\\' && *at != '\0')
+            continue;
+        visit(start, static_cast<int>(at - start));
+        if (*at == '\0')
+            return;
+        start = at + 1;
+    }
+}
+
+// The path with "_" before each component (split at "\") that is a device
+// name; the separators are kept. Null when memory runs out. Released by
+// TakeText.
+char* UndevicePath(const char* path) {
+    int devices = 0;
+    ForEachComponent(path, [&devices](const char* start, int count) {
+        if (IsDeviceName(start, count))
+            ++devices;
+    });
+    const int length = static_cast<int>(std::strlen(path));
+    char* block = AllocateChars(static_cast<unsigned>(length + devices) + 1);
+    if (block == nullptr)
+        return nullptr;
+    char* out = block;
+    ForEachComponent(path, [&out, path, length](const char* start, int count) {
+        if (IsDeviceName(start, count))
+            *out++ = '_';
+        const bool separated = start + count < path + length;
+        std::memcpy(out, start, static_cast<unsigned>(count + separated));
+        out += count + separated;
+    });
+    *out = '\0';
+    return block;
+}
+
 }  // namespace
 
 TString SafeFileName(const TString& name) {
@@ -69,7 +118,10 @@ TString SafeFileName(const TString& name) {
     char* block = CopySpan(name.CStr(), name.Length());
     if (block != nullptr)
         ReplaceEach(block, kUnsafeNameCharacters, '_');
-    return TakeText(block);
+    TString safe = TakeText(block);
+    if (IsDeviceName(safe.CStr(), safe.Length()))
+        return UndeviceName(safe);
+    return safe;
 }
 
 TString SafeFolderName(const TString& name) {
@@ -80,6 +132,12 @@ TString SafeFolderName(const TString& name) {
     if (folderName.Length() == 0 || IsDotsOnlyName(folderName.CStr(), folderName.Length())) {
         return TString("_");
     }
+    if (IsDeviceName(folderName.CStr(), folderName.Length())) {
+        TString safe = UndeviceName(folderName);
+        return safe.Length() > kFolderNameLimit ? safe.Substring(0, kFolderNameLimit) : safe;
+    }
+    if (IsOrderFileName(folderName.CStr(), folderName.Length()))
+        return Word(Vocab::metadata_txt) + kOrderFileNameSuffix;
     return folderName;
 }
 
@@ -118,7 +176,9 @@ TString UrlToMediaPath(const char* baseUrl, const char* url) {
         if (block[index] == '/')
             block[index] = block[index + 1] == '/' ? '_' : '\\';
     }
-    return TakeText(block);
+    char* safe = UndevicePath(block);
+    delete[] block;
+    return TakeText(safe);
 }
 
 TString UrlToRelativePath(const char* baseUrl, const char* url) {

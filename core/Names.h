@@ -7,14 +7,19 @@ class TString;
 
 // Names.
 
-// The name with each of $ % \ / : * ? " < > | replaced by "_".
+// The name with each of $ % \ / : * ? " < > | replaced by "_"; then, when it
+// is a device name (core/ReservedNames.h), with "_" before it.
 TString SafeFileName(const TString& name);
 
 // The name as a folder name: SafeFileName, trimmed of leading and trailing
 // tab, line feed, carriage return and space, at most its first 28 characters
 // (not trimmed again). A name left empty, or made only of dots and spaces
 // ("." , "..", ". .", "..."), which would name the folder itself or its
-// parent, becomes "_".
+// parent, becomes "_". A device name (core/ReservedNames.h) gets "_" before
+// it, then is cut to 28 characters again. A name that Windows would take for
+// a category's order file ("metadata.txt" in any letter case, with any
+// trailing dots and spaces) becomes "metadata.txt #2", the name a second
+// title of that name would be filed under.
 TString SafeFolderName(const TString& name);
 
 const int kFolderNameLimit = 28;
@@ -40,7 +45,8 @@ TString UrlFolder(const TString& url);
 // Where a title's file is kept, relative to the title's media folder: the
 // url (in url form) with the folder of the base url (in url form) dropped
 // from its front when it starts with it; then each "/" becomes "_" when a "/"
-// follows it, else a backslash.
+// follows it, else a backslash; then each component that is a device name
+// (core/ReservedNames.h) gets "_" before it.
 TString UrlToMediaPath(const char* baseUrl, const char* url);
 
 // Where the earlier version of the library kept the same file: both texts cut

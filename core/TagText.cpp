@@ -1,5 +1,7 @@
 #include "core/TagText.h"
 
+#include <cstring>
+
 #include "core/String.h"
 
 namespace {
@@ -16,12 +18,32 @@ const TEntity kEntities[] = {
 };
 const int kEntityCount = sizeof(kEntities) / sizeof(kEntities[0]);
 
+const char kMarkupCharacters[] = "<>&\"'/= ";
+
+bool IsNameCharacter(char c) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127)
+        return false;
+    return std::strchr(kMarkupCharacters, c) == nullptr;
+}
+
 }  // namespace
 
 TString TagName(const TString& name) {
     if (!name.IsValid())
         return name;
     return LowerCaseString(name.CStr());
+}
+
+bool IsWritableElementName(const TString& name) {
+    if (!name.IsValid() || name.Length() == 0)
+        return false;
+    const char* text = name.CStr();
+    for (int index = 0; index < name.Length(); ++index) {
+        if (!IsNameCharacter(text[index]))
+            return false;
+    }
+    return true;
 }
 
 TString EscapeTagValue(const TString& value) {

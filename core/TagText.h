@@ -17,6 +17,14 @@ const int kTagIndentWidth = 4;
 // The name as it is written: its lower-case form.
 TString TagName(const TString& name);
 
+// Whether a name taken from outside input (a title's parameter name) can stand
+// as an element name as it is written: not empty, and free of "<", ">", "&",
+// '"', "'", "/", "=", spaces and control characters (bytes 0 to 31 and 127,
+// which takes in tabs and line ends). Such a name could otherwise close the
+// element or the group early and write markup of its own. Bytes from 128 up
+// are kept, as in every text of the library.
+bool IsWritableElementName(const TString& name);
+
 // Replaces, in this order and each over the whole value: "&" by "&amp;",
 // ">" by "&gt;", "<" by "&lt;", '"' by "&quot;", "'" by "&apos;". An invalid
 // value is returned as it is.

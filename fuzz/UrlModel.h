@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace model {
 
@@ -27,6 +28,38 @@ inline std::string UrlFolder(const std::string& url) {
     return slash == std::string::npos ? std::string() : url.substr(0, slash + 1);
 }
 
+// Whether Windows opens the name as a device: its base name (before the first
+// "." or ":", trailing spaces dropped) is CON, PRN, AUX, NUL, or COM or LPT
+// with a digit or a superscript 1, 2, 3 (code page bytes B9, B2, B3), in any
+// letter case.
+inline bool IsDeviceName(const std::string& name) {
+    std::string base = name.substr(0, name.find_first_of(".:"));
+    while (!base.empty() && base.back() == ' ')
+        base.pop_back();
+    for (char& c : base) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + ('a' - 'A'));
+    }
+    if (base == "con" || base == "prn" || base == "aux" || base == "nul")
+        return true;
+    if (base.size() != 4 || (base.compare(0, 3, "com") != 0 && base.compare(0, 3, "lpt") != 0))
+        return false;
+    const unsigned char last = static_cast<unsigned char>(base[3]);
+    return (last >= '0' && last <= '9') || last == 0xB9 || last == 0xB2 || last == 0xB3;
+}
+
+// The components of a path split at every backslash (empty ones included).
+inline std::vector<std::string> Components(const std::string& path) {
+    std::vector<std::string> parts(1);
+    for (char c : path) {
+        if (c == '\\')
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    return parts;
+}
+
 inline std::string MediaPath(const std::string& base, const std::string& url) {
     std::string prefix = UrlFolder(UrlForm(base));
     std::string text = UrlForm(url);
@@ -39,7 +72,12 @@ inline std::string MediaPath(const std::string& base, const std::string& url) {
         bool doubled = i + 1 < text.size() && text[i + 1] == '/';
         path[i] = doubled ? '_' : '\\';
     }
-    return path;
+    std::string safe;
+    const std::vector<std::string> parts = Components(path);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        safe += (i > 0 ? "\\" : "") + std::string(IsDeviceName(parts[i]) ? "_" : "") + parts[i];
+    }
+    return safe;
 }
 
 inline std::string RelativePath(const std::string& baseText, const std::string& urlText) {

@@ -1,12 +1,16 @@
 // IsContainedRelativePath never accepts a path that Windows could resolve
-// outside the folder it is appended to. The model below resolves a path the
-// way Windows may, taking the worst case wherever Windows versions differ:
-// rooted paths, drives and streams leave; a component of dots and spaces
-// only may mean "." or ".." (trailing dots and spaces dropped), or, as the
-// old shells read "...", one level up per dot after the first.
+// outside the folder it is appended to, nor one with a component Windows
+// would open as a device. The model below resolves a path the way Windows
+// may, taking the worst case wherever Windows versions differ: a path that
+// starts with two separators (a network path when read alone), drives and
+// streams leave; one leading separator, appended to the folder, is an empty
+// component; a component of dots and spaces only may mean "." or ".."
+// (trailing dots and spaces dropped), or, as the old shells read "...", one
+// level up per dot after the first.
 #include "core/PathCheck.h"
 #include "core/String.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/UrlModel.h"
 
 namespace {
 
@@ -27,7 +31,7 @@ int LevelsUp(const std::string& component) {
 }
 
 bool MayLeaveFolder(const std::string& path) {
-    if (!path.empty() && IsSeparator(path[0]))
+    if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]))
         return true;
     if (path.find(':') != std::string::npos)
         return true;
@@ -41,6 +45,19 @@ bool MayLeaveFolder(const std::string& path) {
         if (depth < 0)
             return true;
         start = end + 1;
+    }
+    return false;
+}
+
+bool HasDeviceComponent(const std::string& path) {
+    std::string unified = path;
+    for (char& c : unified) {
+        if (c == '/')
+            c = '\\';
+    }
+    for (const std::string& component : model::Components(unified)) {
+        if (model::IsDeviceName(component))
+            return true;
     }
     return false;
 }
@@ -66,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string path = TextBeforeNul(data, size);
     bool accepted = IsContainedRelativePath(TString(path.c_str()));
     if (accepted)
-        FUZZ_REQUIRE(!path.empty() && !MayLeaveFolder(path));
-    if (IsPlainPath(path))
+        FUZZ_REQUIRE(!path.empty() && !MayLeaveFolder(path) && !HasDeviceComponent(path));
+    if (IsPlainPath(path) && !HasDeviceComponent(path))
         FUZZ_REQUIRE(accepted);
     return 0;
 }

@@ -1,11 +1,13 @@
 // SafeFolderName (with SafeFileName and TrimSpan under it) against an
 // independent model, and what a folder name must be: 1 to 28 characters,
-// none of the eleven unsafe ones, no leading white space, and a name that
-// stays inside its parent folder (never "." or ".." in any disguise).
+// none of the eleven unsafe ones, no leading white space, a name that stays
+// inside its parent folder (never "." or ".." in any disguise) and that
+// Windows does not open as a device.
 #include "core/Names.h"
 #include "core/PathCheck.h"
 #include "core/String.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/UrlModel.h"
 
 namespace {
 
@@ -28,6 +30,17 @@ std::string ModelFolderName(std::string name) {
     bool dotsAndSpacesOnly = name.find_first_not_of(". ") == std::string::npos;
     if (name.empty() || (dotsAndSpacesOnly && name.find('.') != std::string::npos))
         return "_";
+    if (model::IsDeviceName(name))
+        return ("_" + name).substr(0, 28);
+    std::string windowsName = name;
+    while (!windowsName.empty() && (windowsName.back() == '.' || windowsName.back() == ' '))
+        windowsName.pop_back();
+    for (char& c : windowsName) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + ('a' - 'A'));
+    }
+    if (windowsName == "metadata.txt")
+        return "metadata.txt #2";
     return name;
 }
 
@@ -43,5 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_REQUIRE(text.find_first_of("$%\\/:*?\"<>|") == std::string::npos);
     FUZZ_REQUIRE(!IsTrimmed(text[0]));
     FUZZ_REQUIRE(IsContainedRelativePath(name));
+    FUZZ_REQUIRE(!model::IsDeviceName(text));
     return 0;
 }

@@ -1,5 +1,9 @@
 // UrlToMediaPath against an independent model of the rule, and the shape of
-// every result: no "/" or ":" left, never two backslashes in a row.
+// every result: no "/" or ":" left, never two backslashes in a row, no
+// component that Windows would open as a device.
+#include <string>
+#include <vector>
+
 #include "core/Names.h"
 #include "core/String.h"
 #include "fuzz/FuzzSupport.h"
@@ -13,6 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_REQUIRE(text == model::MediaPath(input.first, input.second));
     FUZZ_REQUIRE(text.find_first_of("/:") == std::string::npos);
     FUZZ_REQUIRE(text.find("\\\\") == std::string::npos);
-    FUZZ_REQUIRE(text.size() <= input.second.size());
+    const std::vector<std::string> components = model::Components(text);
+    for (const std::string& component : components)
+        FUZZ_REQUIRE(!model::IsDeviceName(component));
+    // At most one "_" more per component than the url had bytes.
+    FUZZ_REQUIRE(text.size() <= input.second.size() + components.size());
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/Allocation.h"
+#include "core/PathCheck.h"
 #include "installer/InstallRecords.h"
 #include "installer/SetupVariables.h"
 #include "installer/win32/StatusWindow.h"
@@ -18,22 +19,24 @@ const char kVersionVariable[] = "LBVERSION";
 
 // The install folder, ending in a backslash. False when the setup program
 // gave none (an empty folder would put the library at the root of the
-// current drive) or when the closing backslash does not fit the buffer.
+// current drive), when the closing backslash does not fit the buffer, or
+// when the folder is not a full path free of device names: a relative one
+// would later be read against the current folder of whichever program reads
+// the record.
 bool ReadInstallFolder(const SetupParams* block, char* folder) {
     LookupVariable(block, kFolderVariable, folder);
     std::size_t length = std::strlen(folder);
     if (length == 0) {
         return false;
     }
-    if (folder[length - 1] == '\\') {
-        return true;
+    if (folder[length - 1] != '\\') {
+        if (length + 2 > static_cast<std::size_t>(kVariableBufferSize)) {
+            return false;
+        }
+        folder[length] = '\\';
+        folder[length + 1] = '\0';
     }
-    if (length + 2 > static_cast<std::size_t>(kVariableBufferSize)) {
-        return false;
-    }
-    folder[length] = '\\';
-    folder[length + 1] = '\0';
-    return true;
+    return IsSafeFullFolderPath(folder);
 }
 
 TStatusWindow* ShowStatusWindow(HWND__* setupWindow, int steps) {

@@ -6,10 +6,20 @@
 #include "core/Files.h"
 #include "core/Names.h"
 #include "core/PathCheck.h"
+#include "core/TagText.h"
 #include "core/Vocabulary.h"
 #include "save/ParameterList.h"
 #include "save/SavableUrl.h"
 #include "save/SaveDate.h"
+
+namespace {
+
+// The host's count, held to the most URLs asked.
+int BoundedCount(int count) {
+    return count < kMostUrlsAsked ? count : kMostUrlsAsked;
+}
+
+}  // namespace
 
 TLbSave::TLbSave(const SaveHostFuncs* host, HostContext hostContext, const TString& folder)
     : TTitle2(folder), host_(host), hostContext_(hostContext) {}
@@ -50,10 +60,11 @@ bool TLbSave::WriteTitle() {
 void TLbSave::WriteUrls() {
     const int movieCount = AskMovieUrlCount();
     TUrlWriter urls(*this, movieCount < 1 ? TString("/") : AskMovieUrl(0));
-    for (int index = 0; index < movieCount; ++index) {
+    const int moviesAsked = BoundedCount(movieCount);
+    for (int index = 0; index < moviesAsked; ++index) {
         SaveResource(AskMovieUrl(index), urls);
     }
-    const int resourceCount = AskResourceUrlCount();
+    const int resourceCount = BoundedCount(AskResourceUrlCount());
     char buffer[kHostTextBufferSize];
     for (int index = 0; index < resourceCount; ++index) {
         if (AskResourceUrl(index, buffer))
@@ -96,7 +107,9 @@ void TLbSave::WriteParameters() {
     TString value;
     for (int number = 0; number < count; ++number) {
         GetPair(list, sizeof list, number, name, value);
-        WriteElement(name, ParameterLineEnds(value));
+        // A name that would write markup of its own is left out.
+        if (IsWritableElementName(name))
+            WriteElement(name, ParameterLineEnds(value));
     }
 }
 

@@ -10,6 +10,11 @@
 
 class TUrlWriter;
 
+// The most movie URLs, and the most further URLs, asked of the host in one
+// save: far more than any title has, so that a host answering a runaway count
+// cannot keep the browser's thread busy for minutes.
+const int kMostUrlsAsked = 65536;
+
 class TLbSave : public TTitle2 {
 public:
     // folder: the title folder, ending in a backslash.

@@ -8,6 +8,7 @@
 #include "core/Map.h"
 #include "core/Names.h"
 #include "core/PathCheck.h"
+#include "core/TagText.h"
 #include "updater/MovieActionReaders.h"
 
 namespace {
@@ -18,6 +19,16 @@ bool StaysInMediaTree(const TString& movieDir, const TString& relative) {
     if (!IsContainedRelativePath(relative))
         return false;
     return movieDir.Length() == 0 || IsContainedRelativePath(movieDir + relative);
+}
+
+// Renames one file; a folder at `from` is left where it is (a recorded file
+// name that names a folder, such as another title's, moves nothing), as is
+// anything when nothing is there.
+bool MoveSingleFile(const TString& from, const TString& to) {
+    bool isFolder = false;
+    if (!PathExists(from.CStr(), isFolder) || isFolder)
+        return false;
+    return RenameFile(from.CStr(), to.CStr());
 }
 
 // Adds a copy of the value under the name; the copy is dropped when the map
@@ -109,8 +120,10 @@ void TDoUpdate2::MoveUrlFile(const char* url, TUrlWriter& urls) {
         return;
     const TString relative = UrlToRelativePath(sourceUrl.CStr(), url);
     const TString mediaPath = UrlToMediaPath(sourceUrl.CStr(), url);
-    if (!IsContainedRelativePath(mediaPath))
+    if (!IsContainedRelativePath(mediaPath)) {
+        NoteKept(relative);
         return;
+    }
     const TString target = mediaFolder + mediaPath;
     MakeParentFolders(target.CStr());
     if (MoveFromOldFolder(relative, target) || MoveFromOldFolder(SafeFileName(relative), target) ||
@@ -124,7 +137,7 @@ void TDoUpdate2::MoveUrlFile(const char* url, TUrlWriter& urls) {
 bool TDoUpdate2::MoveFromOldFolder(const TString& relative, const TString& target) {
     if (!StaysInMediaTree(movieDir, relative))
         return false;
-    if (!RenameFile((oldFolder + relative).CStr(), target.CStr()))
+    if (!MoveSingleFile(oldFolder + relative, target))
         return false;
     ++movedFiles;
     if (resuming)
@@ -179,7 +192,9 @@ void TDoUpdate2::WriteParameters() {
     values.First();
     while (values.Next(name, value)) {
         const TString& text = *static_cast<const TString*>(value);
-        WriteElement(name, TrimSpan(text.CStr(), text.Length()));
+        // A name that would write markup of its own is left out.
+        if (IsWritableElementName(name))
+            WriteElement(name, TrimSpan(text.CStr(), text.Length()));
     }
 }
 

@@ -21,13 +21,14 @@ public:
     // Prepares the title folder, moves the icon and settles the main URL.
     // False when the title folder cannot be made, the console folder is not
     // recorded, or the recorded folder of the title lies outside the earlier
-    // version's media folder.
+    // version's media folder or names a device.
     bool Open() override;
     // Moves the title's files and writes the groups "urls", "parameters" and
     // "misc". Call only after Open returned true. Always true.
     bool Rewrite();
     // Moves the file of one URL into the media folder and, when that worked,
-    // records the URL with the writer.
+    // records the URL with the writer. Only a file moves: a path that names a
+    // folder moves nothing, as a missing file would.
     void MoveUrlFile(const char* url, TUrlWriter& urls);
     TString GetSourceUrl() const;
 

@@ -17,8 +17,9 @@ const char kLudoBoxKeyPath[] = "Software\\Tessarine\\LudoBox";
 const char kVantorKeyPath[] = "Software\\Tessarine\\Vantor";
 const char kOrvennaKeyPath[] = "Software\\Orvenna";
 
-// Subkey names are read into a buffer of this size: a longer name ends a walk.
-const DWORD kSubKeyNameSize = 32;
+// Subkey names are read into a buffer of this size: the longest name the
+// registry allows (255 characters) and its NUL, so every subkey can be read.
+const DWORD kSubKeyNameSize = 256;
 
 // A name that can be handed to the registry: none for an invalid string, whose
 // text is only a placeholder.

@@ -40,9 +40,24 @@ TEST(PathCheckTest, RefusesWhatCouldLeaveTheFolder) {
         {"C:x.bin", false},
         {"C:\\x.bin", false},
         {"file.bin:stream", false},
-        {"\\x.bin", false},
+        {"\\x.bin", true},  // one leading separator names x.bin in the folder
+        {"/x.bin", true},
+        {"\\sub\\x.bin", true},
         {"\\\\server\\share\\x.bin", false},
-        {"/x.bin", false},
+        {"//server/share/x.bin", false},
+        {"\\/x.bin", false},
+        {"\\", false},  // nothing but separators: the folder itself
+        {"\\\\", false},
+        {"/", false},
+        {"\\..\\x.bin", false},
+        {"con", false},
+        {"a\\CON.txt", false},
+        {"aux.example.com\\h2.gif", false},
+        {"a\\nul .gif", false},
+        {"lpt1.\\x.bin", false},
+        {"a\\com\xb9", false},
+        {"_con\\x.bin", true},
+        {"icon\\con1.gif", true},
     };
     for (const PathCase& c : cases) {
         SCOPED_TRACE(c.path);

@@ -68,6 +68,30 @@ TEST(TagNameTest, LowersOnlyTheLettersAToZ) {
     EXPECT_STREQ("mixed_case-9\xC4", TagName("MiXeD_Case-9\xC4").CStr());
 }
 
+TEST(TagNameTest, OnlyNamesThatCannotWriteMarkupAreWritable) {
+    struct NameCase {
+        const char* name;
+        bool writable;
+    };
+    const NameCase cases[] = {
+        {"width", true},     {"Name", true},
+        {"x-y_z.1", true},   {"bg:color", true},
+        {"\xE9t\xE9", true}, {"", false},
+        {" ", false},        {" width", false},
+        {"a b", false},      {"a\tb", false},
+        {"a\nb", false},     {"a\rb", false},
+        {"a\x01", false},    {"a\x7F", false},
+        {"a<b", false},      {"a>b", false},
+        {"a&b", false},      {"a\"b", false},
+        {"a'b", false},      {"a/b", false},
+        {"a=b", false},      {"x\n</parameters>\n<urls>\n<url>C:\\evil.exe</url>", false},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.writable, IsWritableElementName(c.name));
+    }
+}
+
 TEST(TagLineTest, GroupWithElementsAtDepthZero) {
     MemoryStream out;
     WriteTagIndent(out.Get(), 0);

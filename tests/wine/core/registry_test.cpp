@@ -75,22 +75,27 @@ TEST_F(RegKeyTest, WalkVisitsNoMoreKeysThanItStartedWith) {
     EXPECT_EQ(2, visited);
 }
 
-TEST_F(RegKeyTest, NameOf31CharactersIsYielded) {
-    const std::string longest(31, 'm');
-    MakeSubKeys({"a", longest, "z"});
-    const std::vector<std::string> expected = {"z", longest, "a"};
-    EXPECT_EQ(expected, WalkNames(TRegKey(kWalkedPath)));
+TEST_F(RegKeyTest, NamesOfEveryLengthTheRegistryAllowsAreYielded) {
+    // 255 characters is the registry's longest key name.
+    const std::vector<std::string> names = {"a",
+                                            std::string(31, 'b'),
+                                            std::string(32, 'c'),
+                                            std::string(200, 'd'),
+                                            std::string(255, 'e'),
+                                            "z"};
+    MakeSubKeys(names);
+    EXPECT_EQ(Reversed(names), WalkNames(TRegKey(kWalkedPath)));
 }
 
-TEST_F(RegKeyTest, NameOf32CharactersEndsTheWalk) {
-    MakeSubKeys({"a", std::string(32, 'm'), "z"});
-    TSubKeyCursor cursor{TRegKey(kWalkedPath)};
-    TString name;
-    ASSERT_TRUE(cursor.NextName(name));
-    EXPECT_EQ(name, "z");
-    EXPECT_FALSE(cursor.NextName(name));
-    EXPECT_FALSE(cursor.NextName(name));
-    EXPECT_EQ(name, "z");
+TEST_F(RegKeyTest, DeleteSubKeyRemovesATreeWithTheLongestNames) {
+    const std::string longest(255, 'm');
+    const std::string tree = std::string(kWalkedPath) + "\\" + longest;
+    sandbox.MakeKey(tree + "\\" + longest + "\\" + longest);
+    sandbox.MakeKey(tree + "\\a");
+    sandbox.MakeKey(tree + "\\" + std::string(40, 'z'));
+    TRegKey(kWalkedPath).DeleteSubKey(longest.c_str());
+    EXPECT_TRUE(sandbox.KeyExists(kWalkedPath));
+    EXPECT_FALSE(sandbox.KeyExists(tree));
 }
 
 TEST_F(RegKeyTest, NextKeyOpensEachSubKey) {

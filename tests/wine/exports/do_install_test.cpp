@@ -223,12 +223,37 @@ TEST_F(DoInstallTest, WithoutAConsoleFolderOnlyTheRecordsChange) {
     EXPECT_FALSE(ViewStatusWindow().found) << "and closed again";
 }
 
-TEST_F(DoInstallTest, AnEmptyInstallFolderRecordsNothingAndRunsNoUpdate) {
+// Install folders that are not one full path free of device names: each
+// would be recorded and later read against some program's current folder, or
+// name a device.
+struct RefusedFolderCase {
+    const char* name;
+    std::string maindir;  // "<temp>" stands for the scratch folder, without its backslash
+};
+
+void PrintTo(const RefusedFolderCase& refusedCase, std::ostream* out) {
+    *out << refusedCase.name;
+}
+
+class DoInstallRefusedFolderTest : public DoInstallTest,
+                                   public testing::WithParamInterface<RefusedFolderCase> {
+protected:
+    std::string Maindir() const {
+        std::string maindir = GetParam().maindir;
+        const std::string mark = "<temp>";
+        const std::size_t at = maindir.find(mark);
+        if (at != std::string::npos)
+            maindir.replace(at, mark.size(), WithoutBackslash(temp.PathOf("")));
+        return maindir;
+    }
+};
+
+TEST_P(DoInstallRefusedFolderTest, RecordsNothingAndRunsNoUpdate) {
     SeedEarlierVersion();
     SeedContentRegistry(sandbox, {{"Sports", {"Pinball"}}});
     sandbox.SetDefaultValue(kLibraryFolderKey, temp.PathOf("Earlier\\"));
     const std::string before = RegistrySnapshot(sandbox);
-    SetupBlock block = MakeBlock("", "2.0");
+    SetupBlock block = MakeBlock(Maindir(), "2.0");
     WatchStatusWindow();
 
     EXPECT_EQ(doInstall(block.Params()), 0);
@@ -237,6 +262,32 @@ TEST_F(DoInstallTest, AnEmptyInstallFolderRecordsNothingAndRunsNoUpdate) {
     EXPECT_EQ(temp.ReadBytes("Old\\notes.txt"), "mine");
     EXPECT_FALSE(temp.Exists("Earlier"));
     EXPECT_TRUE(views.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, DoInstallRefusedFolderTest,
+    testing::Values(RefusedFolderCase{"Empty", ""}, RefusedFolderCase{"Relative", "lib"},
+                    RefusedFolderCase{"RelativeWithBackslash", "Library\\"},
+                    RefusedFolderCase{"DriveRelative", "C:lib"},
+                    RefusedFolderCase{"RootedOnTheCurrentDrive", "\\lib"},
+                    RefusedFolderCase{"DeviceNamespace", "\\\\.\\<temp>\\Library"},
+                    RefusedFolderCase{"Con", "<temp>\\CON\\"},
+                    RefusedFolderCase{"NulWithExtension", "<temp>\\nul.lib\\"},
+                    RefusedFolderCase{"AuxWithTrailingSpaceAndDot", "<temp>\\Aux .\\"},
+                    RefusedFolderCase{"DeviceInTheMiddle", "<temp>\\lpt3\\Library"}),
+    [](const testing::TestParamInfo<RefusedFolderCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST_F(DoInstallTest, AShareIsRecordedAsAFullPath) {
+    // Recorded only: the share does not exist, so the update returns at once
+    // when it cannot make the library folder there.
+    SetupBlock block = MakeBlock("\\\\nosuchserver\\share\\Library", "2.0");
+
+    EXPECT_EQ(doInstall(block.Params()), 0);
+
+    EXPECT_EQ(Recorded(kLibraryFolderKey), "\\\\nosuchserver\\share\\Library\\");
+    EXPECT_EQ(Recorded(kVersionKey), "2.0");
 }
 
 }  // namespace

@@ -151,14 +151,19 @@ TEST_P(InstallRecordTest, RecordsTheFolderEndingInABackslashAndTheVersion) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, InstallRecordTest,
-    testing::Values(RecordCase{"NoBackslash", "C:\\Games\\Library", "1.0", "C:\\Games\\Library\\"},
-                    RecordCase{"Backslash", "C:\\Games\\Library\\", "2.5 beta",
-                               "C:\\Games\\Library\\"},
-                    RecordCase{"EmptyVersion", "C:\\Games\\Library", "", "C:\\Games\\Library\\"},
-                    RecordCase{"LongestThatTakesItsBackslash", "C:\\" + std::string(255, 'a'),
-                               "1.0", "C:\\" + std::string(255, 'a') + "\\"},
-                    RecordCase{"LongestWithItsBackslash", "C:\\" + std::string(255, 'a') + "\\",
-                               "1.0", "C:\\" + std::string(255, 'a') + "\\"}),
+    testing::Values(
+        RecordCase{"NoBackslash", "C:\\Games\\Library", "1.0", "C:\\Games\\Library\\"},
+        RecordCase{"Backslash", "C:\\Games\\Library\\", "2.5 beta", "C:\\Games\\Library\\"},
+        RecordCase{"EmptyVersion", "C:\\Games\\Library", "", "C:\\Games\\Library\\"},
+        RecordCase{"LongestThatTakesItsBackslash", "C:\\" + std::string(255, 'a'), "1.0",
+                   "C:\\" + std::string(255, 'a') + "\\"},
+        RecordCase{"LongestWithItsBackslash", "C:\\" + std::string(255, 'a') + "\\", "1.0",
+                   "C:\\" + std::string(255, 'a') + "\\"},
+        RecordCase{"DriveRoot", "d:\\", "1.0", "d:\\"},
+        RecordCase{"Share", "\\\\server\\share\\Library", "1.0", "\\\\server\\share\\Library\\"},
+        RecordCase{"ShareRoot", "\\\\server\\share", "1.0", "\\\\server\\share\\"},
+        RecordCase{"NamesThatOnlyLookLikeDevices", "C:\\Games\\con1\\icon.lib", "1.0",
+                   "C:\\Games\\con1\\icon.lib\\"}),
     [](const testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
 
 TEST_F(InstallRunTest, AMissingVersionIsRecordedAsTheEmptyText) {
@@ -204,17 +209,31 @@ TEST_P(InstallIdleTest, DoesNothingAtAll) {
     EXPECT_EQ(setup.ObservedCount(), 0) << "no window, so no message was pumped";
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, InstallIdleTest,
-                         testing::Values(IdleCase{"RunFlagZero", 0, true, "C:\\Games\\Library"},
-                                         IdleCase{"NoMaindir", 1, false, ""},
-                                         IdleCase{"EmptyMaindir", 1, true, ""},
-                                         IdleCase{"MaindirWithNoRoomForItsBackslash", 1, true,
-                                                  "C:\\" + std::string(256, 'a')},
-                                         IdleCase{"MaindirTooLongForItsBuffer", 1, true,
-                                                  "C:\\" + std::string(400, 'a')}),
-                         [](const testing::TestParamInfo<IdleCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, InstallIdleTest,
+    testing::Values(IdleCase{"RunFlagZero", 0, true, "C:\\Games\\Library"},
+                    IdleCase{"NoMaindir", 1, false, ""}, IdleCase{"EmptyMaindir", 1, true, ""},
+                    IdleCase{"MaindirWithNoRoomForItsBackslash", 1, true,
+                             "C:\\" + std::string(256, 'a')},
+                    IdleCase{"MaindirTooLongForItsBuffer", 1, true, "C:\\" + std::string(400, 'a')},
+                    // Read later against some program's current folder.
+                    IdleCase{"Relative", 1, true, "lib"},
+                    IdleCase{"RelativeWithFolders", 1, true, "Games\\lib\\"},
+                    IdleCase{"DotRelative", 1, true, ".\\lib"},
+                    IdleCase{"DriveRelative", 1, true, "C:lib"},
+                    IdleCase{"RootedOnTheCurrentDrive", 1, true, "\\lib"},
+                    IdleCase{"ServerWithoutShare", 1, true, "\\\\server"},
+                    IdleCase{"DeviceNamespace", 1, true, "\\\\.\\C:\\lib"},
+                    IdleCase{"RawNamespace", 1, true, "\\\\?\\C:\\lib"},
+                    IdleCase{"SlashesOnly", 1, true, "C:/Games/lib"},
+                    // Windows opens these as devices.
+                    IdleCase{"Con", 1, true, "C:\\Games\\CON\\"},
+                    IdleCase{"NulWithExtension", 1, true, "C:\\Games\\nul.lib\\"},
+                    IdleCase{"AuxWithTrailingSpaceAndDot", 1, true, "C:\\Games\\Aux .\\"},
+                    IdleCase{"ComSuperscript", 1, true, "C:\\com\xB9\\lib"},
+                    IdleCase{"DeviceShare", 1, true, "\\\\server\\prn\\lib"},
+                    IdleCase{"Stream", 1, true, "C:\\Games\\lib:x"}),
+    [](const testing::TestParamInfo<IdleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(InstallRunTest, ANullBlockDoesNothing) {
     const std::string before = RegistrySnapshot(sandbox);

@@ -37,6 +37,18 @@ TEST_P(SetupVariablesTest, FindsEachVariableAtItsSlot) {
 INSTANTIATE_TEST_SUITE_P(SlotWidths, SetupVariablesTest,
                          testing::Values(Widths{64, 512}, Widths{32, 260}, Widths{16, 300}));
 
+TEST(SetupVariables, ValuesAreCopiedAsTheyStandWhateverFolderTheyName) {
+    // The lookup judges no value; the install run refuses what is not a full
+    // path free of device names.
+    for (const char* value :
+         {"lib", "\\\\server\\share\\Library", "C:\\Games\\CON", "C:\\nul.lib\\", "C:\\Aux .\\"}) {
+        SCOPED_TRACE(value);
+        SetupBlock block(64, 512);
+        block.AddVariable("%MAINDIR%", value);
+        EXPECT_EQ(Lookup(block, "MAINDIR"), value);
+    }
+}
+
 TEST(SetupVariables, FirstMatchWins) {
     SetupBlock block(64, 512);
     block.AddVariable("%MAINDIR%", "first");

@@ -75,6 +75,8 @@ struct FakePlayerServices {
     static std::int32_t LB_STDCALL GetResourceUrlCount(HostContext context) {
         FakePlayer* player = FakePlayer::Current(context);
         player->Record("GetResourceUrlCount");
+        if (player->resourceCount >= 0)
+            return player->resourceCount;
         return static_cast<std::int32_t>(player->resourceUrls.size());
     }
 

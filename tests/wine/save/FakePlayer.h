@@ -32,6 +32,9 @@ public:
     std::vector<std::string> movieUrls;
     std::set<int> refusedMovies;  // GetMovieUrl answers zero for these
     std::vector<std::string> resourceUrls;
+    // When not negative, GetResourceUrlCount answers this instead of the
+    // number of resource URLs; the indices beyond them are answered zero.
+    int resourceCount = -1;
     std::set<int> refusedResources;  // GetResourceUrl answers zero for these
     bool writesIcon = true;          // WriteIcon writes the file and answers nonzero
     bool writesFiles = true;         // WriteUrlToFile writes FileBytes(url)

@@ -1,8 +1,11 @@
 // Writing one title: the service calls, the files at their mapped paths and
 // metadata.txt byte for byte.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,23 @@ protected:
     TempFolder temp;
     FakePlayer player;
 };
+
+// The names in the folder (a full path ending in a backslash), sorted.
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((folder + "*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::string name = entry.cFileName;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 std::string UrlGroupOf(std::initializer_list<std::string> urls) {
     std::string group = "<urls>\r\n";
@@ -228,8 +248,7 @@ INSTANTIATE_TEST_SUITE_P(Urls, LbSaveEscapeTest,
                          testing::Values("http://site/games/../../evil.gif",
                                          "http://site/games/..\\..\\..\\evil.gif",
                                          "http://site/games/a/.../evil.gif",
-                                         "http://site/games/.. /.. /evil.gif", "/evil.gif",
-                                         "\\..\\evil.gif"));
+                                         "http://site/games/.. /.. /evil.gif", "\\..\\evil.gif"));
 
 TEST_F(LbSaveTest, TextsThatFillTheBufferAreCutAtItsLastByte) {
     const std::string longMain = "http://site/" + std::string(5000, 'x');
@@ -327,6 +346,138 @@ TEST_F(LbSaveTest, ServicesAreCalledWithTheStandardConvention) {
     for (std::uintptr_t mark : player.resourceUrlStackMarks) {
         EXPECT_EQ(mark, player.resourceUrlStackMarks.front());
     }
+}
+
+// What a web page may hand over: addresses whose names Windows opens as
+// devices, one that maps to a path with a leading separator, one that would
+// land on the safe name of another, one that leaves the media folder, and
+// parameter names that would write markup of their own.
+TEST_F(LbSaveTest, HostileAddressesAndParameterNames) {
+    const std::string main = "xyz://site/games/play.htm";
+    const std::string con = "xyz://site/games/con.gif";
+    const std::string auxHost = "xyz://aux.example.com/h2.gif";
+    const std::string nul = "xyz://site/games/NUL.txt";
+    const std::string comSuperscript = "xyz://site/games/com\xB9.wav";
+    const std::string lptFolder = "xyz://site/games/lpt1.d/x.gif";
+    const std::string leadingSeparator = "xyz://site/games//d.gif";
+    const std::string safeConName = "xyz://site/games/_con.gif";
+    const std::string leaving = "xyz://site/games/../x.gif";
+    player.movieUrls = {main, con, auxHost};
+    player.resourceUrls = {nul, comSuperscript, lptFolder, leadingSeparator, safeConName, leaving};
+    const char list[] =
+        "Width\0"
+        "320\0"
+        "x\n</parameters>\n<urls>\n<url>C:\\evil.exe</url>\0"
+        "1\0"
+        "two words\0"
+        "2\0"
+        "a=b\0"
+        "3\0"
+        "tab\tname\0"
+        "4\0"
+        "q\"uote\0"
+        "5\0"
+        "path/name\0"
+        "6\0"
+        "Name\0"
+        "<b>&\0";
+    player.parameterList = std::string(list, sizeof list);
+    player.pageUrl = "xyz://site/games/index.htm";
+    const std::string before = TodayText();
+    ASSERT_TRUE(Save());
+    const std::string after = TodayText();
+
+    const std::string media = Media();
+    const std::vector<std::string> expectedCalls = {
+        "GetMovieUrlCount",
+        "GetMovieUrl 0 4096",
+        "WriteIcon " + media + "__ludobox_picon__.bmp",
+        "GetMovieUrlCount",
+        "GetMovieUrl 0 4096",
+        "GetMovieUrl 0 4096",
+        "WriteUrlToFile " + main + " " + media + "play.htm",
+        "GetMovieUrl 1 4096",
+        "WriteUrlToFile " + con + " " + media + "_con.gif",
+        "GetMovieUrl 2 4096",
+        "WriteUrlToFile " + auxHost + " " + media + "xyz__\\_aux.example.com\\h2.gif",
+        "GetResourceUrlCount",
+        "GetResourceUrl 0 8192",
+        "WriteUrlToFile " + nul + " " + media + "_NUL.txt",
+        "GetResourceUrl 1 8192",
+        "WriteUrlToFile " + comSuperscript + " " + media + "_com\xB9.wav",
+        "GetResourceUrl 2 8192",
+        "WriteUrlToFile " + lptFolder + " " + media + "_lpt1.d\\x.gif",
+        "GetResourceUrl 3 8192",
+        "WriteUrlToFile " + leadingSeparator + " " + media + "\\d.gif",
+        "GetResourceUrl 4 8192",  // "_con.gif" is taken: neither written nor listed
+        "GetResourceUrl 5 8192",  // leaves the media folder
+        "EndUrlLists",
+        "GetParameters 8192",
+        "GetPageUrl 8192",
+    };
+    EXPECT_EQ(player.calls, expectedCalls);
+
+    EXPECT_EQ(MediaFile("_con.gif"), FakePlayer::FileBytes(con));
+    EXPECT_EQ(MediaFile("xyz__\\_aux.example.com\\h2.gif"), FakePlayer::FileBytes(auxHost));
+    EXPECT_EQ(MediaFile("_NUL.txt"), FakePlayer::FileBytes(nul));
+    EXPECT_EQ(MediaFile("_com\xB9.wav"), FakePlayer::FileBytes(comSuperscript));
+    EXPECT_EQ(MediaFile("_lpt1.d\\x.gif"), FakePlayer::FileBytes(lptFolder));
+    EXPECT_EQ(MediaFile("d.gif"), FakePlayer::FileBytes(leadingSeparator));
+    // Names as listed: Wine would open a device name as a device too, so
+    // looking one up tells nothing.
+    const std::vector<std::string> mediaNames = {"_NUL.txt",     "__ludobox_picon__.bmp",
+                                                 "_com\xB9.wav", "_con.gif",
+                                                 "_lpt1.d",      "d.gif",
+                                                 "play.htm",     "xyz__"};
+    EXPECT_EQ(NamesIn(media), mediaNames);
+    EXPECT_EQ(NamesIn(media + "xyz__\\"), std::vector<std::string>{"_aux.example.com"});
+    EXPECT_EQ(NamesIn(Folder()), (std::vector<std::string>{"metadata.txt", "zylmedia"}));
+
+    const std::string metadata = std::string("<urls>\r\n") +
+                                 "    <url>xyz://site/games/play.htm</url>\r\n"
+                                 "    <url>xyz://aux.example.com/h2.gif</url>\r\n"
+                                 "    <url>xyz://site/games//d.gif</url>\r\n"
+                                 "    <url>xyz://site/games/NUL.txt</url>\r\n"
+                                 "    <url>xyz://site/games/com\xB9.wav</url>\r\n"
+                                 "    <url>xyz://site/games/con.gif</url>\r\n"
+                                 "    <url>xyz://site/games/lpt1.d/x.gif</url>\r\n"
+                                 "</urls>\r\n"
+                                 "<parameters>\r\n"
+                                 "    <width>320</width>\r\n"
+                                 "    <name>&lt;b&gt;&amp;</name>\r\n"
+                                 "</parameters>\r\n"
+                                 "<misc>\r\n"
+                                 "    <pageurl>xyz://site/games/index.htm</pageurl>\r\n"
+                                 "    <candelete>1</candelete>\r\n"
+                                 "    <datesaved>";
+    const std::string end = "</datesaved>\r\n</misc>\r\n";
+    EXPECT_TRUE(Metadata() == metadata + before + end || Metadata() == metadata + after + end)
+        << Metadata();
+}
+
+// A host that reports a runaway count and answers zero after three: the
+// loops stop at the bound, asking in the usual order until then.
+TEST_F(LbSaveTest, RunawayCountsAreHeldToTheBound) {
+    player.movieUrls = {"xyz://site/games/play.htm", "xyz://site/games/m1.gif",
+                        "xyz://site/games/m2.gif"};
+    player.movieCounts = {1, INT_MAX};
+    player.resourceUrls = {"xyz://site/games/r0.gif", "xyz://site/games/r1.gif",
+                           "xyz://site/games/r2.gif"};
+    player.resourceCount = INT_MAX;
+    ASSERT_TRUE(Save());
+
+    // Index 0 is asked twice before the loop, as always.
+    EXPECT_EQ(player.CountCalls("GetMovieUrl "), 2 + kMostUrlsAsked);
+    EXPECT_EQ(player.CountCalls("GetResourceUrl "), kMostUrlsAsked);
+    const std::vector<std::string> tail = {
+        "GetResourceUrl " + std::to_string(kMostUrlsAsked - 1) + " 8192", "EndUrlLists",
+        "GetParameters 8192", "GetPageUrl 8192"};
+    ASSERT_GE(player.calls.size(), tail.size());
+    EXPECT_EQ(std::vector<std::string>(player.calls.end() - 4, player.calls.end()), tail);
+    EXPECT_EQ(player.CountCalls("WriteUrlToFile"), 6);
+    EXPECT_EQ(UrlGroup(), UrlGroupOf({"xyz://site/games/play.htm", "xyz://site/games/m1.gif",
+                                      "xyz://site/games/m2.gif", "xyz://site/games/r0.gif",
+                                      "xyz://site/games/r1.gif", "xyz://site/games/r2.gif"}));
 }
 
 }  // namespace

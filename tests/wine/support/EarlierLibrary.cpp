@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include <cctype>
 #include <cstdio>
 
@@ -60,12 +62,33 @@ std::string ContentOf(const std::string& what, const std::string& path) {
     return what + " " + path + "\n";
 }
 
-bool WriteDefaultValue(const std::string& path, const std::string& text) {
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS) {
-        return false;
+// The key at the path below parent, each name opened (or created) below the
+// one before it.
+HKEY StepThroughPath(HKEY parent, const std::string& path, bool create) {
+    HKEY key = parent;
+    size_t start = 0;
+    while (key != nullptr) {
+        const size_t end = std::min(path.find('\\', start), path.size());
+        const std::string name = path.substr(start, end - start);
+        HKEY next = nullptr;
+        const LONG status =
+            create ? RegCreateKeyExA(key, name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                     KEY_ALL_ACCESS, nullptr, &next, nullptr)
+                   : RegOpenKeyExA(key, name.c_str(), 0, KEY_ALL_ACCESS, &next);
+        if (key != parent)
+            RegCloseKey(key);
+        key = status == ERROR_SUCCESS ? next : nullptr;
+        if (end >= path.size())
+            break;
+        start = end + 1;
     }
+    return key;
+}
+
+bool WriteDefaultValue(const std::string& path, const std::string& text) {
+    HKEY key = CreateRegistryPath(HKEY_CURRENT_USER, path);
+    if (key == nullptr)
+        return false;
     const BYTE* bytes = reinterpret_cast<const BYTE*>(text.c_str());
     const LONG status =
         RegSetValueExA(key, nullptr, 0, REG_SZ, bytes, static_cast<DWORD>(text.size() + 1));
@@ -97,6 +120,11 @@ std::string RegistryFileString(const std::string& text) {
     return escaped + "\"";
 }
 
+// The key name of "urltable" entry i: "u" and its number unless named.
+std::string UrlTableKey(const EarlierTitle& title, size_t i) {
+    return i < title.urlTableKeys.size() ? title.urlTableKeys[i] : "u" + std::to_string(i + 1);
+}
+
 void AddTitleValues(const std::string& titleKey, const EarlierTitle& title,
                     std::vector<EarlierRegistryValue>& values) {
     values.push_back({titleKey, title.name});
@@ -112,7 +140,7 @@ void AddTitleValues(const std::string& titleKey, const EarlierTitle& title,
         values.push_back({titleKey + "\\position", title.position});
     for (size_t i = 0; i < title.urlTable.size(); ++i) {
         values.push_back(
-            {titleKey + "\\urltable\\u" + std::to_string(i + 1) + "\\from", title.urlTable[i]});
+            {titleKey + "\\urltable\\" + UrlTableKey(title, i) + "\\from", title.urlTable[i]});
     }
     for (const auto& parameter : title.parameters)
         values.push_back({titleKey + "\\parameters\\" + parameter.first, parameter.second});
@@ -168,6 +196,7 @@ EarlierLibrary& EarlierLibrary::Title(const std::string& name, const std::string
 EarlierLibrary& EarlierLibrary::With(const std::string& url) {
     EarlierTitle& title = LastTitle();
     title.urlTable.push_back(url);
+    title.urlTableKeys.push_back("u" + std::to_string(title.urlTable.size()));
     AddFile(title, OldRelativePath(title.sourceUrl, url));
     return *this;
 }
@@ -181,6 +210,23 @@ EarlierLibrary& EarlierLibrary::Unused(const std::string& relativePath) {
 
 EarlierLibrary& EarlierLibrary::Position(int position) {
     LastTitle().position = std::to_string(position);
+    return *this;
+}
+
+EarlierLibrary& EarlierLibrary::TitleKey(const std::string& key) {
+    LastTitle().key = key;
+    return *this;
+}
+
+EarlierLibrary& EarlierLibrary::UrlKey(const std::string& key) {
+    EarlierTitle& title = LastTitle();
+    if (!title.urlTableKeys.empty())
+        title.urlTableKeys.back() = key;
+    return *this;
+}
+
+EarlierLibrary& EarlierLibrary::CategoryKey(const std::string& key) {
+    CurrentCategory().key = key;
     return *this;
 }
 
@@ -306,6 +352,14 @@ EarlierLibrary GeneratedLibrary(const std::string& consoleFolder, int categories
 
 bool RecordLibraryFolder(const std::string& folder) {
     return WriteDefaultValue(kLibraryFolderKey, folder);
+}
+
+HKEY__* OpenRegistryPath(HKEY__* parent, const std::string& path) {
+    return StepThroughPath(parent, path, false);
+}
+
+HKEY__* CreateRegistryPath(HKEY__* parent, const std::string& path) {
+    return StepThroughPath(parent, path, true);
 }
 
 bool WriteFileMakingFolders(const std::string& path, const std::string& bytes) {

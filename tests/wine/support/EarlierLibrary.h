@@ -26,6 +26,8 @@
 #include <utility>
 #include <vector>
 
+struct HKEY__;
+
 // A file below some folder: its relative path (backslashes) and its bytes.
 struct EarlierFile {
     std::string path;
@@ -44,6 +46,8 @@ struct EarlierTitle {
     std::string pageUrl;
     std::string position;               // empty: no "position" key
     std::vector<std::string> urlTable;  // further urls, each with its file
+    // Key names of the urls below "urltable"; "u1", "u2", ... where missing.
+    std::vector<std::string> urlTableKeys;
     std::vector<std::pair<std::string, std::string>> parameters;
     // Files in the old folder, relative to it: the main movie, the files of
     // the urls, and files that no url names. The icon is not among them.
@@ -84,6 +88,9 @@ public:
     EarlierLibrary& Unused(
         const std::string& relativePath);  // a file in the old folder no url names
     EarlierLibrary& Position(int position);
+    EarlierLibrary& TitleKey(const std::string& key);     // the title's key name
+    EarlierLibrary& UrlKey(const std::string& key);       // the last "urltable" url's key name
+    EarlierLibrary& CategoryKey(const std::string& key);  // the current category's key name
     EarlierLibrary& Parameter(const std::string& name, const std::string& value);
     EarlierLibrary& MovieDir(const std::string& movieDir);
     EarlierLibrary& MovieFile(const std::string& movieFile);
@@ -134,6 +141,13 @@ EarlierLibrary GeneratedLibrary(const std::string& consoleFolder, int categories
 // The record the new version's install writes: the library folder as the
 // value of "Software\Orvenna\ludoboxdirectory". False when it cannot be written.
 bool RecordLibraryFolder(const std::string& folder);
+
+// Opens, or opens and creates, the key at the path below `parent`, one name
+// at a time: the platform's ANSI registry calls take no more than 260
+// characters of path at once, and a catalogue's paths can be longer. Null on
+// failure; the caller closes the key.
+HKEY__* OpenRegistryPath(HKEY__* parent, const std::string& path);
+HKEY__* CreateRegistryPath(HKEY__* parent, const std::string& path);
 
 // Writes the bytes to the file (binary), making its missing parent folders.
 bool WriteFileMakingFolders(const std::string& path, const std::string& bytes);

@@ -5,23 +5,21 @@
 #include <gtest/gtest.h>
 
 #include "tests/wine/support/Cleanup.h"
+#include "tests/wine/support/EarlierLibrary.h"
 
 namespace {
 
 // Under the real HKEY_CURRENT_USER.
 const char kScratchPath[] = "Software\\LudoboxTests\\Sandbox";
 
+// One name at a time: a path below the scratch key can be longer than the
+// platform's ANSI calls take at once.
 HKEY CreateKey(HKEY parent, const std::string& path) {
-    HKEY key = nullptr;
-    LONG status = RegCreateKeyExA(parent, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                  KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    return status == ERROR_SUCCESS ? key : nullptr;
+    return CreateRegistryPath(parent, path);
 }
 
 HKEY OpenKey(HKEY parent, const std::string& path) {
-    HKEY key = nullptr;
-    LONG status = RegOpenKeyExA(parent, path.c_str(), 0, KEY_ALL_ACCESS, &key);
-    return status == ERROR_SUCCESS ? key : nullptr;
+    return OpenRegistryPath(parent, path);
 }
 
 }  // namespace

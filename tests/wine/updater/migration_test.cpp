@@ -266,7 +266,8 @@ TEST(TitleMigration, FoldersOutsideTheEarlierMediaFolderAreNeverTouched) {
     const char* const movieDirs[] = {
         "..\\..\\outside\\",
         "a\\..\\..\\..\\outside\\",
-        "\\outside\\",
+        // A share; one leading backslash only would name a folder inside.
+        "\\\\server\\outside\\",
         "C:\\outside\\",
         "...\\",
         ". .\\",
@@ -451,4 +452,32 @@ TEST(StagingRemains, RemainsThatCannotBeSetAsideAreRebuiltIntoAndKept) {
         EXPECT_EQ("the only copy",
                   scene.disk.ReadBytes(UpdateScene::Library(c.onlyCopyAfterwards)));
     }
+}
+
+// A recorded file name that names a folder moves nothing, as a missing file
+// would: here the main movie and the icon of "Alpha", whose old folder is the
+// media folder itself, name the folder of "Beta".
+TEST(TitleMigration, OnlyFilesMoveNeverAFolder) {
+    UpdateScene scene;
+    scene.earlier.Category("Sports")
+        .Title("Beta", "xyz://site/games/beta.vng")  // key t1, walked last
+        .With("xyz://site/games/beta/level.bin");
+    scene.earlier.Title("Alpha", "").NoIcon().MovieDir("");
+    scene.earlier.LastTitle().movieFile = "Beta";
+    scene.WriteEarlier();
+    scene.registry.SetDefaultValue(UpdateScene::TitlePath("c1", "t2") + "\\piconfile", "Beta");
+    const std::string icon = scene.disk.ReadBytes(UpdateScene::OldMedia("Beta\\icon.bmp"));
+    ASSERT_FALSE(icon.empty());
+
+    EXPECT_EQ("Success - [Sports: Alpha]\r\nSuccess - [Sports: Beta]\r\n", RunUpdate(scene));
+
+    EXPECT_FALSE(scene.disk.Exists(Filed("Alpha\\zylmedia\\Beta")));
+    EXPECT_FALSE(scene.disk.Exists(Filed("Alpha\\zylmedia\\__ludobox_picon__.bmp")));
+    EXPECT_EQ(scene.disk.ReadBytes(Filed("Alpha\\metadata.txt"))
+                  .find("<urls>\r\n    <url>/Beta</url>\r\n</urls>\r\n"),
+              0u);
+    EXPECT_EQ(icon, scene.disk.ReadBytes(Filed("Beta\\zylmedia\\__ludobox_picon__.bmp")));
+    EXPECT_EQ("Beta beta.vng\n", scene.disk.ReadBytes(Filed("Beta\\zylmedia\\beta.vng")));
+    EXPECT_EQ("Beta beta\\level.bin\n",
+              scene.disk.ReadBytes(Filed("Beta\\zylmedia\\beta\\level.bin")));
 }

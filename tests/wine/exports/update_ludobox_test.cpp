@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Names.h"
+#include "core/String.h"
 #include "installer/Exports.h"
 #include "tests/wine/support/EarlierLibrary.h"
 #include "tests/wine/support/RegistrySandbox.h"
@@ -166,6 +168,49 @@ TEST_F(UpdateLudoboxTest, KeepsTheFilesOfATitleThatCouldNotMigrate) {
         << log;
     EXPECT_NE(std::string::npos,
               log.find(OnDisk(Console() + "Content\\Zylmedia\\Lost\\lost.vng\n")));
+}
+
+// Two urls of one title whose files map to the same new path: the url table is
+// walked from its last entry, so the second url's file moves and the first's
+// cannot. That file stays where the earlier version kept it, is left out of
+// the title's urls, and the log names it; the clean-up of the earlier media
+// folder does not take it.
+TEST_F(UpdateLudoboxTest, AFileThatCouldNotMoveStaysWhereItWasAndIsLogged) {
+    const std::string main = "xyz://site/games/twins.vng";
+    const std::string first = "xyz://site/gamesx/b.gif";
+    const std::string second = "xyz://site/games/xyz__/site/gamesx/b.gif";
+    const std::string target = UrlToMediaPath(main.c_str(), first.c_str()).CStr();
+    ASSERT_EQ(target, UrlToMediaPath(main.c_str(), second.c_str()).CStr());
+    EarlierLibrary earlier(Console());
+    earlier.Category("Sports").Title("Twins", main).NoIcon();
+    EarlierTitle& twins = earlier.LastTitle();
+    twins.urlTable = {first, second};
+    const std::string oldFolder = "Old\\Content\\Zylmedia\\" + twins.movieDir;
+    const std::string firstOld = UrlToRelativePath(main.c_str(), first.c_str()).CStr();
+    const std::string secondOld = UrlToRelativePath(main.c_str(), second.c_str()).CStr();
+    ASSERT_NE(firstOld, secondOld);
+    Seed(earlier);
+    root.WriteBytes(oldFolder + firstOld, "first\n");
+    root.WriteBytes(oldFolder + secondOld, "second\n");
+
+    update(nullptr);
+
+    const std::string filed = "New\\content\\Sports\\Twins\\";
+    EXPECT_EQ("second\n", root.ReadBytes(filed + "zylmedia\\" + target));
+    EXPECT_EQ("first\n", root.ReadBytes(oldFolder + firstOld));
+    const std::string metadata = root.ReadBytes(filed + "metadata.txt");
+    EXPECT_NE(std::string::npos, metadata.find("<url>" + second + "</url>")) << metadata;
+    EXPECT_EQ(std::string::npos, metadata.find("<url>" + first + "</url>")) << metadata;
+    const std::string log = root.ReadBytes("New\\UpgradeLog.txt");
+    EXPECT_NE(std::string::npos,
+              log.find(OnDisk("Success - [Sports: Twins]\n"
+                              "Not migrated: " +
+                              root.PathOf("Old\\content\\zylmedia\\" + twins.movieDir + firstOld) +
+                              "\n")))
+        << log;
+    EXPECT_NE(std::string::npos, log.find(OnDisk(" couldn't be deleted because of:\n" +
+                                                 root.PathOf(oldFolder + firstOld) + "\n")))
+        << log;
 }
 
 TEST_F(UpdateLudoboxTest, RemovesItsOwnArgumentFromTheStack) {

@@ -1,7 +1,10 @@
 #include "updater/PositionManager.h"
 
 #include <climits>
+#include <cstring>
+#include <new>
 
+#include "core/Allocation.h"
 #include "core/Files.h"
 #include "core/Vocabulary.h"
 #include "updater/ReversePositionMap.h"
@@ -148,14 +151,46 @@ void TPositionManager::Renumber(FILE* orderFile) {
     long rank = 0;
     TString name;
     int written = 0;
+    size_t lineLength = 0;
     byRank.First();
     while (byRank.NextEntry(rank, name)) {
         positions.SetRank(name.CStr(), written + 1);
-        if (orderFile != nullptr) {
-            if (written > 0)
-                std::fputs(", ", orderFile);
-            std::fprintf(orderFile, "%s", name.CStr());
-        }
+        lineLength += static_cast<size_t>(name.Length()) + (written > 0 ? 2 : 0);
         ++written;
     }
+    if (orderFile != nullptr)
+        WriteOrderLine(byRank, lineLength, orderFile);
+}
+
+// The names in rank order, separated by ", ", handed to the stream in one
+// piece (or name by name when there is no room for the line).
+void TPositionManager::WriteOrderLine(TReversePositionMap& byRank, size_t lineLength,
+                                      FILE* orderFile) {
+    char* line = AllocationRefused() ? nullptr : new (std::nothrow) char[lineLength + 1];
+    size_t used = 0;
+    bool first = true;
+    long rank = 0;
+    TString name;
+    byRank.First();
+    while (byRank.NextEntry(rank, name)) {
+        const char* separator = first ? "" : ", ";
+        first = false;
+        if (line == nullptr) {
+            std::fputs(separator, orderFile);
+            std::fputs(name.CStr(), orderFile);
+            continue;
+        }
+        const size_t separatorLength = std::strlen(separator);
+        const size_t nameLength = static_cast<size_t>(name.Length());
+        if (used + separatorLength + nameLength > lineLength)
+            break;  // the ranks cannot have changed since the line was measured
+        std::memcpy(line + used, separator, separatorLength);
+        std::memcpy(line + used + separatorLength, name.CStr(), nameLength);
+        used += separatorLength + nameLength;
+    }
+    if (line == nullptr)
+        return;
+    line[used] = '\0';
+    std::fputs(line, orderFile);
+    delete[] line;
 }

@@ -3,10 +3,13 @@
 // separated by ", ".
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 #include "core/String.h"
 #include "updater/PositionMap.h"
+
+class TReversePositionMap;
 
 class TPositionManager {
 public:
@@ -36,6 +39,7 @@ private:
     void ReadOrderFile(int& listed, int& matched);
     bool RanksCanDouble(int position);
     void Renumber(FILE* orderFile);
+    void WriteOrderLine(TReversePositionMap& byRank, size_t lineLength, FILE* orderFile);
     TString OrderFilePath() const;
 
     bool requireMetadata;

@@ -151,39 +151,39 @@ void TPositionManager::Renumber(FILE* orderFile) {
     long rank = 0;
     TString name;
     int written = 0;
-    size_t lineLength = 0;
     byRank.First();
-    while (byRank.NextEntry(rank, name)) {
-        positions.SetRank(name.CStr(), written + 1);
-        lineLength += static_cast<size_t>(name.Length()) + (written > 0 ? 2 : 0);
-        ++written;
-    }
+    while (byRank.NextEntry(rank, name))
+        positions.SetRank(name.CStr(), ++written);
     if (orderFile != nullptr)
-        WriteOrderLine(byRank, lineLength, orderFile);
+        WriteOrderLine(byRank, orderFile);
 }
 
-// The names in rank order, separated by ", ", handed to the stream in one
-// piece (or name by name when there is no room for the line).
-void TPositionManager::WriteOrderLine(TReversePositionMap& byRank, size_t lineLength,
-                                      FILE* orderFile) {
-    char* line = AllocationRefused() ? nullptr : new (std::nothrow) char[lineLength + 1];
-    size_t used = 0;
-    bool first = true;
+void WriteOrderLine(TReversePositionMap& byRank, FILE* file) {
     long rank = 0;
     TString name;
+    size_t lineLength = 0;
+    bool first = true;
+    byRank.First();
+    while (byRank.NextEntry(rank, name)) {
+        lineLength += static_cast<size_t>(name.Length()) + (first ? 0 : 2);
+        first = false;
+    }
+    char* line = AllocationRefused() ? nullptr : new (std::nothrow) char[lineLength + 1];
+    size_t used = 0;
+    first = true;
     byRank.First();
     while (byRank.NextEntry(rank, name)) {
         const char* separator = first ? "" : ", ";
         first = false;
         if (line == nullptr) {
-            std::fputs(separator, orderFile);
-            std::fputs(name.CStr(), orderFile);
+            std::fputs(separator, file);
+            std::fputs(name.CStr(), file);
             continue;
         }
         const size_t separatorLength = std::strlen(separator);
         const size_t nameLength = static_cast<size_t>(name.Length());
         if (used + separatorLength + nameLength > lineLength)
-            break;  // the ranks cannot have changed since the line was measured
+            break;  // the map cannot have changed since the line was measured
         std::memcpy(line + used, separator, separatorLength);
         std::memcpy(line + used + separatorLength, name.CStr(), nameLength);
         used += separatorLength + nameLength;
@@ -191,6 +191,6 @@ void TPositionManager::WriteOrderLine(TReversePositionMap& byRank, size_t lineLe
     if (line == nullptr)
         return;
     line[used] = '\0';
-    std::fputs(line, orderFile);
+    std::fputs(line, file);
     delete[] line;
 }

@@ -3,7 +3,6 @@
 // separated by ", ".
 #pragma once
 
-#include <cstddef>
 #include <cstdio>
 
 #include "core/String.h"
@@ -39,10 +38,14 @@ private:
     void ReadOrderFile(int& listed, int& matched);
     bool RanksCanDouble(int position);
     void Renumber(FILE* orderFile);
-    void WriteOrderLine(TReversePositionMap& byRank, size_t lineLength, FILE* orderFile);
     TString OrderFilePath() const;
 
     bool requireMetadata;
     TString folder;
     TPositionMap positions;
 };
+
+// Writes the names of the map in its order, separated by ", ", to the file:
+// handed to the stream in one piece, or name by name when there is no room
+// for the whole line.
+void WriteOrderLine(TReversePositionMap& byRank, FILE* file);

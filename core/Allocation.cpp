@@ -36,6 +36,10 @@ void FailAfter(int after, bool sticky) {
     g_refuseForever = sticky;
 }
 
+bool Pending() {
+    return g_grantsLeft >= 0;
+}
+
 void Reset() {
     g_grantsLeft = -1;
     g_refuseForever = false;

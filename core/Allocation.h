@@ -11,5 +11,7 @@ bool AllocationRefused();                // for other blocks: true when a test r
 // and so does every later one while `sticky` is set. Reset() ends it.
 namespace AllocationFaults {
 void FailAfter(int after, bool sticky = false);
+// True while the refusal asked for has not happened yet.
+bool Pending();
 void Reset();
 }  // namespace AllocationFaults

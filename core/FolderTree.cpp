@@ -184,6 +184,20 @@ long FolderSize(const char* folder) {
     char withBackslash[kPathBufferSize];
     if (!AppendBackslash(withBackslash, folder))
         return 0;
+    // The whole listing first, so that measuring a subfolder does not make
+    // the listing of this one start again.
+    TFolderContents contents;
+    if (ReadFolderContents(withBackslash, contents)) {
+        long long total = 0;
+        for (int i = 0; i < contents.folders.Count(); ++i) {
+            total = AddSaturated(
+                total, EntrySize(withBackslash, contents.folders.At(i)->CStr(), kEntryFolder));
+        }
+        for (int i = 0; i < contents.others.Count(); ++i)
+            total = AddSaturated(total, EntrySize(withBackslash, contents.others.At(i)->CStr(), 0));
+        return static_cast<long>(total);
+    }
+    // No room for the names: entry by entry, as the listing gives them.
     long long total = 0;
     char name[kPathBufferSize];
     for (int index = 0;; ++index) {

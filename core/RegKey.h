@@ -26,14 +26,25 @@ public:
     bool ReadValue(TString& value) const;
     void WriteValue(const TString& text) const;
 
+    // Closes this key, then holds the existing subkey `name` of `parent`,
+    // never created (closed when it cannot be opened): the same key as
+    // OpenSubKey gives, without a second handle to copy.
+    void ReopenAsSubKey(const TRegKey& parent, const TString& name);
+
 protected:
     RegistryHandle handle_;
+
+private:
+    bool ReadLongValue(TString& value) const;
 };
 
 // A walk over the subkeys of a key, from the last index down to index 0.
 class TSubKeyCursor : public TRegKey {
 public:
     explicit TSubKeyCursor(const TRegKey& walked);
+    // A walk over the subkeys of the existing subkey `name` of `parent`
+    // (closed when it cannot be opened), without a second handle to it.
+    TSubKeyCursor(const TRegKey& parent, const TString& name);
     bool NextName(TString& name);
     bool NextKey(TRegKey& key);
     // After the walk: false when a subkey could not be read, which ended the
@@ -41,6 +52,8 @@ public:
     bool Complete() const;
 
 private:
+    void CountSubKeys();
+
     unsigned remaining_;
     bool failed_;
 };

@@ -1,7 +1,10 @@
 #include "updater/PositionManager.h"
 
 #include <climits>
+#include <cstring>
+#include <new>
 
+#include "core/Allocation.h"
 #include "core/Files.h"
 #include "core/Vocabulary.h"
 #include "updater/ReversePositionMap.h"
@@ -149,13 +152,45 @@ void TPositionManager::Renumber(FILE* orderFile) {
     TString name;
     int written = 0;
     byRank.First();
+    while (byRank.NextEntry(rank, name))
+        positions.SetRank(name.CStr(), ++written);
+    if (orderFile != nullptr)
+        WriteOrderLine(byRank, orderFile);
+}
+
+void WriteOrderLine(TReversePositionMap& byRank, FILE* file) {
+    long rank = 0;
+    TString name;
+    size_t lineLength = 0;
+    bool first = true;
+    byRank.First();
     while (byRank.NextEntry(rank, name)) {
-        positions.SetRank(name.CStr(), written + 1);
-        if (orderFile != nullptr) {
-            if (written > 0)
-                std::fputs(", ", orderFile);
-            std::fprintf(orderFile, "%s", name.CStr());
-        }
-        ++written;
+        lineLength += static_cast<size_t>(name.Length()) + (first ? 0 : 2);
+        first = false;
     }
+    char* line = AllocationRefused() ? nullptr : new (std::nothrow) char[lineLength + 1];
+    size_t used = 0;
+    first = true;
+    byRank.First();
+    while (byRank.NextEntry(rank, name)) {
+        const char* separator = first ? "" : ", ";
+        first = false;
+        if (line == nullptr) {
+            std::fputs(separator, file);
+            std::fputs(name.CStr(), file);
+            continue;
+        }
+        const size_t separatorLength = std::strlen(separator);
+        const size_t nameLength = static_cast<size_t>(name.Length());
+        if (used + separatorLength + nameLength > lineLength)
+            break;  // the map cannot have changed since the line was measured
+        std::memcpy(line + used, separator, separatorLength);
+        std::memcpy(line + used + separatorLength, name.CStr(), nameLength);
+        used += separatorLength + nameLength;
+    }
+    if (line == nullptr)
+        return;
+    line[used] = '\0';
+    std::fputs(line, file);
+    delete[] line;
 }

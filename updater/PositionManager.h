@@ -8,6 +8,8 @@
 #include "core/String.h"
 #include "updater/PositionMap.h"
 
+class TReversePositionMap;
+
 class TPositionManager {
 public:
     // With `requireMetadata`, only subfolders holding "metadata.txt" count.
@@ -42,3 +44,8 @@ private:
     TString folder;
     TPositionMap positions;
 };
+
+// Writes the names of the map in its order, separated by ", ", to the file:
+// handed to the stream in one piece, or name by name when there is no room
+// for the whole line.
+void WriteOrderLine(TReversePositionMap& byRank, FILE* file);

@@ -1,11 +1,16 @@
 // update_bench: times UpdateLudobox of the built LbInstaller.dll on generated
-// libraries of the earlier version (10 categories, 10 files per title), and
-// the floor (UpdateFloor.h) on the same libraries, under the same Wine.
+// libraries of the earlier version (10 files per title), and the fair floor
+// (UpdateFloor.h) on the same libraries, under the same Wine; checks that both
+// leave the same disk and registry; and counts the registry and file-system
+// calls the DLL makes per title in each phase of the update (CallCounter.h).
 //
-//   update_bench [--repeat R] [TITLES ...]      default: 100 1000 5000, R = 1
+//   update_bench [--repeat R] [--detail] [CASE ...]
 //
-// Each run gets a freshly seeded library in a scratch folder and a scratch
-// registry (HKEY_CURRENT_USER redirected); the fastest of R runs counts.
+// A case is TITLES (in 10 categories) or TITLES/CATEGORIES; the default cases
+// are 100, 1000, 5000 and 2000/1 (one category of 2,000 titles). Each run gets
+// a freshly seeded library in a scratch folder and a scratch registry
+// (HKEY_CURRENT_USER redirected); the fastest of R runs counts. --detail
+// prints the calls per title of each imported function as well.
 #include <windows.h>
 
 #include <algorithm>
@@ -16,6 +21,8 @@
 #include <vector>
 
 #include "bench/wine/BenchScratch.h"
+#include "bench/wine/CallCounter.h"
+#include "bench/wine/EndState.h"
 #include "bench/wine/UpdateFloor.h"
 #include "installer/Exports.h"
 #include "tests/wine/support/Cleanup.h"
@@ -23,26 +30,45 @@
 
 namespace {
 
-const int kCategories = 10;
+const int kDefaultCategories = 10;
 const int kFilesPerTitle = 10;
+
+struct Case {
+    int titles;
+    int categories;
+};
 
 struct Options {
     int repeat = 1;
-    std::vector<int> sizes;
+    bool detail = false;
+    std::vector<Case> cases;
 };
+
+bool ParseCase(const char* text, Case& parsed) {
+    parsed.titles = std::atoi(text);
+    const char* slash = std::strchr(text, '/');
+    parsed.categories = slash != nullptr ? std::atoi(slash + 1) : kDefaultCategories;
+    if (parsed.categories < 1 || parsed.titles < parsed.categories)
+        return false;
+    parsed.titles -= parsed.titles % parsed.categories;
+    return true;
+}
 
 bool ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
+        Case parsed;
         if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc) {
             options.repeat = std::max(1, std::atoi(argv[++i]));
-        } else if (std::atoi(argv[i]) >= kCategories) {
-            options.sizes.push_back(std::atoi(argv[i]));
+        } else if (std::strcmp(argv[i], "--detail") == 0) {
+            options.detail = true;
+        } else if (ParseCase(argv[i], parsed)) {
+            options.cases.push_back(parsed);
         } else {
             return false;
         }
     }
-    if (options.sizes.empty())
-        options.sizes = {100, 1000, 5000};
+    if (options.cases.empty())
+        options.cases = {{100, 10}, {1000, 10}, {5000, 10}, {2000, 1}};
     return true;
 }
 
@@ -60,10 +86,11 @@ std::string Library() {
     return ScratchFolder() + "library\\";
 }
 
-bool Seed(int titles) {
+bool Seed(const Case& run) {
     RemoveFolderTree(ScratchFolder());
     ClearScratchRegistry();
-    return GeneratedLibrary(Console(), kCategories, titles / kCategories, kFilesPerTitle).Write() &&
+    return GeneratedLibrary(Console(), run.categories, run.titles / run.categories, kFilesPerTitle)
+               .Write() &&
            RecordLibraryFolder(Library());
 }
 
@@ -81,26 +108,135 @@ int CountSuccessLines(const std::string& path) {
     return count;
 }
 
-// The fastest of `repeat` runs; negative when a run did not migrate every title.
+// The fastest of `repeat` runs, negative when a run did not file every
+// title; `state` is the end state of the first run, `phases` the time of each
+// phase in the fastest one.
 template <class Run>
-double Fastest(int titles, int repeat, Run run) {
+double Fastest(const Case& run, int repeat, Run body, EndState& state, double* phases) {
     double best = -1;
     for (int r = 0; r < repeat; ++r) {
-        if (!Seed(titles))
+        if (!Seed(run))
             return -1;
         LARGE_INTEGER start;
         LARGE_INTEGER end;
         QueryPerformanceCounter(&start);
-        const int done = run();
+        double runPhases[kCallPhases] = {};
+        const int done = body(runPhases);
         QueryPerformanceCounter(&end);
-        if (done != titles) {
-            std::fprintf(stderr, "update_bench: %d of %d titles\n", done, titles);
+        if (done != run.titles) {
+            std::fprintf(stderr, "update_bench: %d of %d titles\n", done, run.titles);
             return -1;
         }
+        if (r == 0)
+            state = ReadEndState(ScratchFolder());
         const double seconds = Seconds(start, end);
+        if (best < 0 || seconds < best)
+            std::copy(runPhases, runPhases + kCallPhases, phases);
         best = best < 0 ? seconds : std::min(best, seconds);
     }
     return best;
+}
+
+struct Result {
+    Case run;
+    double updateSeconds;
+    double floorSeconds;
+    double updatePhases[kCallPhases];
+    double floorPhases[kCallPhases];
+    bool sameEndState;
+    std::vector<CalledFunction> calls;  // of the update's last run
+    long long orderFileBytes;           // written by the positions pass, as the floor counts them
+};
+
+// The bytes of every order file the positions pass writes: the first write
+// from the listing, then one write per title, each n names long.
+long long OrderFileBytes(const Case& run) {
+    const int perCategory = run.titles / run.categories;
+    long long bytes = 0;
+    for (int c = 0; c < run.categories; ++c) {
+        long long line = 0;
+        for (int t = 0; t < perCategory; ++t) {
+            // "Title k", ", " between names; the first title of category c is
+            // number c * perCategory + 1.
+            line += 6 + static_cast<long long>(std::to_string(c * perCategory + t + 1).size());
+            line += t > 0 ? 2 : 0;
+        }
+        bytes += (perCategory + 1) * (line + 2);
+    }
+    return bytes;
+}
+
+void PrintTimes(const Result& result) {
+    const double perTitle = 1000.0 / result.run.titles;
+    std::printf("%7d %5d %10.2f %10.2f %7.2f %12.2f %12.2f  %s\n", result.run.titles,
+                result.run.categories, result.updateSeconds, result.floorSeconds,
+                result.updateSeconds / result.floorSeconds, result.updateSeconds * perTitle,
+                result.floorSeconds * perTitle, result.sameEndState ? "same" : "DIFFERS");
+    std::printf("%13s phases (s), update / floor:", "");
+    for (int phase = 0; phase < kCallPhases; ++phase) {
+        std::printf("  %s %.2f / %.2f", PhaseName(phase), result.updatePhases[phase],
+                    result.floorPhases[phase]);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+long long KindTotal(const std::vector<CalledFunction>& calls, CallKind kind, int phase) {
+    long long total = 0;
+    for (const CalledFunction& function : calls) {
+        if (function.kind == kind)
+            total += function.calls[phase];
+    }
+    return total;
+}
+
+void PrintCalls(const std::vector<Result>& results, bool detail) {
+    std::printf(
+        "\nCalls of LbInstaller.dll per title, by phase (reg = advapi32 registry calls,\n"
+        "fs = file-system calls of the C run-time and kernel32, write = buffered stream "
+        "writes):\n");
+    std::printf("%7s %5s", "titles", "cats");
+    for (int phase = 0; phase < kCallPhases; ++phase)
+        std::printf(" %20s", PhaseName(phase));
+    std::printf(" %20s\n", "all");
+    std::printf("%13s", "");
+    for (int phase = 0; phase <= kCallPhases; ++phase)
+        std::printf(" %6s %6s %6s", "reg", "fs", "write");
+    std::printf("\n");
+    const CallKind kinds[] = {CallKind::Registry, CallKind::FileSystem, CallKind::StreamWrite};
+    for (const Result& result : results) {
+        std::printf("%7d %5d", result.run.titles, result.run.categories);
+        for (int phase = 0; phase <= kCallPhases; ++phase) {
+            for (CallKind kind : kinds) {
+                long long total = 0;
+                for (int p = 0; p < kCallPhases; ++p) {
+                    if (p == phase || phase == kCallPhases)
+                        total += KindTotal(result.calls, kind, p);
+                }
+                std::printf(" %6.1f", static_cast<double>(total) / result.run.titles);
+            }
+        }
+        std::printf("\n");
+    }
+    if (!detail)
+        return;
+    for (const Result& result : results) {
+        std::printf("\n%d titles in %d categories, calls per title:\n", result.run.titles,
+                    result.run.categories);
+        std::printf("%-20s %-6s", "function", "kind");
+        for (int phase = 0; phase < kCallPhases; ++phase)
+            std::printf(" %10s %8s", PhaseName(phase), "Mtick");
+        std::printf("\n");
+        for (const CalledFunction& function : result.calls) {
+            std::printf("%-20s %-6s", function.name.c_str(), KindName(function.kind));
+            for (int phase = 0; phase < kCallPhases; ++phase) {
+                std::printf(" %10.2f %8.1f",
+                            static_cast<double>(function.calls[phase]) / result.run.titles,
+                            static_cast<double>(function.ticks[phase]) / 1e6);
+            }
+            std::printf("\n");
+        }
+    }
 }
 
 }  // namespace
@@ -108,7 +244,8 @@ double Fastest(int titles, int repeat, Run run) {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: update_bench [--repeat R] [TITLES ...]\n");
+        std::fprintf(stderr,
+                     "usage: update_bench [--repeat R] [--detail] [TITLES[/CATEGORIES] ...]\n");
         return 2;
     }
     HMODULE module = LoadLibraryA("LbInstaller.dll");
@@ -121,30 +258,75 @@ int main(int argc, char** argv) {
                      "update_bench: LbInstaller.dll with UpdateLudobox must sit beside me\n");
         return 1;
     }
+    if (!InstallCallCounter(module)) {
+        std::fprintf(stderr, "update_bench: cannot count the calls of LbInstaller.dll\n");
+        return 1;
+    }
     if (!StartScratchRegistry()) {
         std::fprintf(stderr, "update_bench: cannot redirect the registry\n");
         return 1;
     }
-    std::printf("%8s %12s %12s %12s %12s %8s\n", "titles", "update s", "titles/s", "floor s",
-                "floor t/s", "ratio");
+    std::printf("UpdateLudobox against the fair floor, fastest of %d run(s):\n", options.repeat);
+    std::printf("%7s %5s %10s %10s %7s %12s %12s  %s\n", "titles", "cats", "update s", "floor s",
+                "ratio", "update ms/t", "floor ms/t", "end state");
     int status = 0;
-    for (int titles : options.sizes) {
-        titles -= titles % kCategories;
-        const double updateSeconds = Fastest(titles, options.repeat, [&] {
-            update(nullptr);
-            return CountSuccessLines(Library() + "UpgradeLog.txt");
-        });
-        const double floorSeconds =
-            Fastest(titles, options.repeat, [&] { return RunUpdateFloor(Console(), Library()); });
-        if (updateSeconds <= 0 || floorSeconds <= 0) {
+    std::vector<Result> results;
+    for (const Case& run : options.cases) {
+        Result result{run, 0, 0, {}, {}, false, {}, OrderFileBytes(run)};
+        EndState updateState;
+        EndState floorState;
+        result.updateSeconds = Fastest(
+            run, options.repeat,
+            [&](double* phases) {
+                ResetCallCounts();
+                update(nullptr);
+                PhaseSeconds(phases);
+                result.calls = CallCounts();
+                return CountSuccessLines(Library() + "UpgradeLog.txt");
+            },
+            updateState, result.updatePhases);
+        result.floorSeconds = Fastest(
+            run, options.repeat, [&](double* phases) { return RunUpdateFloor(phases); }, floorState,
+            result.floorPhases);
+        if (result.updateSeconds <= 0 || result.floorSeconds <= 0) {
             status = 1;
             continue;
         }
-        std::printf("%8d %12.2f %12.1f %12.2f %12.1f %8.2f\n", titles, updateSeconds,
-                    titles / updateSeconds, floorSeconds, titles / floorSeconds,
-                    updateSeconds / floorSeconds);
-        std::fflush(stdout);
+        result.sameEndState = updateState.Digest() == floorState.Digest();
+        PrintTimes(result);
+        if (!result.sameEndState) {
+            std::printf("%s", EndStateDifferences(updateState, floorState, 20).c_str());
+            status = 1;
+        }
+        results.push_back(result);
     }
+    // Cost per title from the smallest to the largest case of 10 categories.
+    const Result* smallest = nullptr;
+    const Result* largest = nullptr;
+    for (const Result& result : results) {
+        if (result.run.categories != kDefaultCategories)
+            continue;
+        if (smallest == nullptr || result.run.titles < smallest->run.titles)
+            smallest = &result;
+        if (largest == nullptr || result.run.titles > largest->run.titles)
+            largest = &result;
+    }
+    if (smallest != nullptr && largest != smallest) {
+        std::printf("update cost per title at %d titles / at %d titles: %.2f\n",
+                    largest->run.titles, smallest->run.titles,
+                    (largest->updateSeconds / largest->run.titles) /
+                        (smallest->updateSeconds / smallest->run.titles));
+    }
+    for (const Result& result : results) {
+        if (result.run.categories == 1) {
+            std::printf(
+                "one category of %d titles: the order file is written %d times, %.1f MB "
+                "in all\n",
+                result.run.titles, result.run.titles + 1,
+                static_cast<double>(result.orderFileBytes) / 1e6);
+        }
+    }
+    PrintCalls(results, options.detail);
     RemoveFolderTree(ScratchFolder());
     StopScratchRegistry();
     FreeLibrary(module);

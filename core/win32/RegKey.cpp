@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <climits>
+#include <cstring>
 
 #include "core/Vocabulary.h"
 #include "core/win32/FileFaults.h"
@@ -99,6 +100,13 @@ void TRegKey::Close() {
     handle_ = nullptr;
 }
 
+void TRegKey::ReopenAsSubKey(const TRegKey& parent, const TString& name) {
+    // Opened before this key closes, so that the parent may be this key.
+    HKEY subKey = UsableName(name) != nullptr ? OpenExisting(parent.handle_, name.CStr()) : nullptr;
+    Close();
+    handle_ = subKey;
+}
+
 TRegKey TRegKey::OpenSubKey(const TString& name) const {
     return TRegKey(*this, name);
 }
@@ -119,29 +127,62 @@ void TRegKey::DeleteSubKey(const TString& name) const {
     // An empty name would stand for this key itself.
     if (IsClosed() || UsableName(name) == nullptr || name.Length() == 0)
         return;
-    TRegKey subKey(*this, name);
-    if (subKey.IsClosed())
+    // The registry refuses to delete a key that still has subkeys, so a key
+    // without any goes at once and one with subkeys is left as it was.
+    LB_FILE_FAULT_POINT();
+    if (RegDeleteKeyA(handle_, name.CStr()) == ERROR_SUCCESS)
         return;
-    TSubKeyCursor cursor(subKey);
+    TSubKeyCursor cursor(*this, name);
+    if (cursor.IsClosed())
+        return;
     TString childName;
     while (cursor.NextName(childName))
-        subKey.DeleteSubKey(childName);
+        cursor.DeleteSubKey(childName);
     cursor.Close();
-    subKey.Close();
     LB_FILE_FAULT_POINT();
     RegDeleteKeyA(handle_, name.CStr());
 }
 
+namespace {
+
+// Most values are short: they are read in one query into a buffer of this
+// size, and only a longer one is asked for its size first.
+const DWORD kShortValueSize = 512;
+
+// The text of a value read into `bytes`: its bytes up to the first NUL.
+bool TakeValueText(TString& value, const char* bytes, DWORD size) {
+    char* buffer = value.LockBuffer(static_cast<int>(size) + 1);
+    if (buffer == nullptr)
+        return false;
+    std::memcpy(buffer, bytes, size);
+    buffer[size] = '\0';
+    value.UnlockBuffer(buffer);
+    return true;
+}
+
+}  // namespace
+
 bool TRegKey::ReadValue(TString& value) const {
     if (IsClosed())
         return false;
+    char shortValue[kShortValueSize];
+    DWORD read = kShortValueSize;
+    const LONG status = RegQueryValueExA(handle_, nullptr, nullptr, nullptr,
+                                         reinterpret_cast<BYTE*>(shortValue), &read);
+    if (status == ERROR_MORE_DATA)
+        return ReadLongValue(value);
+    if (status != ERROR_SUCCESS)
+        return false;
+    return TakeValueText(value, shortValue, read <= kShortValueSize ? read : 0);
+}
+
+bool TRegKey::ReadLongValue(TString& value) const {
     DWORD size = 0;
     if (RegQueryValueExA(handle_, nullptr, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS) {
         return false;
     }
     if (size >= static_cast<DWORD>(INT_MAX))
         return false;
-    // One byte more than the value, so that a value without its NUL still ends.
     char* buffer = value.LockBuffer(static_cast<int>(size) + 1);
     if (buffer == nullptr)
         return false;
@@ -166,6 +207,18 @@ void TRegKey::WriteValue(const TString& text) const {
 
 TSubKeyCursor::TSubKeyCursor(const TRegKey& walked) : TRegKey(), remaining_(0), failed_(false) {
     TRegKey::operator=(walked);
+    CountSubKeys();
+}
+
+TSubKeyCursor::TSubKeyCursor(const TRegKey& parent, const TString& name)
+    : TRegKey(), remaining_(0), failed_(false) {
+    // The player key is made as for any cursor; the walked key is then
+    // opened straight into the cursor's own handle.
+    ReopenAsSubKey(parent, name);
+    CountSubKeys();
+}
+
+void TSubKeyCursor::CountSubKeys() {
     if (IsClosed())
         return;
     DWORD count = 0;
@@ -199,7 +252,8 @@ bool TSubKeyCursor::NextKey(TRegKey& key) {
     TString name;
     if (!NextName(name))
         return false;
-    key = TRegKey(*this, name);
+    // Opened straight into the out key: no second handle to copy it.
+    key.ReopenAsSubKey(*this, name);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Allocation.h"
 #include "core/Files.h"
 #include "core/String.h"
 #include "tests/wine/support/TempFolder.h"
@@ -387,6 +388,21 @@ TEST_F(FilesTest, FolderSizeAddsEveryFileOfTheTree) {
     temp.WriteBytes("tree\\last.txt", "01");
     EXPECT_EQ(20, FolderSize(P("tree").c_str()));
     EXPECT_EQ(0, FolderSize(P("missing").c_str()));
+}
+
+// Without room for the names of a listing, the tree is measured entry by
+// entry, to the same total.
+TEST_F(FilesTest, FolderSizeWithoutRoomForNamesGivesTheSameTotal) {
+    temp.WriteBytes("tree\\ten.txt", "0123456789");
+    temp.WriteBytes("tree\\sub\\five.txt", "01234");
+    temp.WriteBytes("tree\\sub\\deeper\\three.txt", "012");
+    for (int after = 0; after < 4; ++after) {
+        SCOPED_TRACE(after);
+        AllocationFaults::FailAfter(after, true);
+        const long size = FolderSize(P("tree").c_str());
+        AllocationFaults::Reset();
+        EXPECT_EQ(18, size);
+    }
 }
 
 // Sparse files: the sizes are real, the disk space is not used.

@@ -183,6 +183,102 @@ TEST_F(RegKeyTest, ReadValueEndsAValueStoredWithoutItsNul) {
     EXPECT_EQ(3, value.Length());
 }
 
+// Short values are read in one query into a small buffer, longer ones after
+// asking for their size: every length reads back whole, on either side of
+// the switch, with or without the NUL stored, and up to a NUL inside.
+TEST_F(RegKeyTest, ReadValueReadsEveryLengthWhole) {
+    struct LengthCase {
+        size_t length;
+        bool withNul;
+    };
+    const LengthCase cases[] = {{1, true},    {510, true},  {511, true},  {512, true},
+                                {513, true},  {4000, true}, {511, false}, {512, false},
+                                {513, false}, {4000, false}};
+    for (const LengthCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + (c.withNul ? " with NUL" : " without NUL"));
+        std::string text(c.length, 'x');
+        for (size_t i = 0; i < text.size(); ++i)
+            text[i] = static_cast<char>('a' + i % 26);
+        HKEY raw = nullptr;
+        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, kWalkedPath, 0, nullptr, 0,
+                                                 KEY_ALL_ACCESS, nullptr, &raw, nullptr));
+        const DWORD size = static_cast<DWORD>(text.size() + (c.withNul ? 1 : 0));
+        ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(raw, nullptr, 0, c.withNul ? REG_SZ : REG_BINARY,
+                                                reinterpret_cast<const BYTE*>(text.c_str()), size));
+        RegCloseKey(raw);
+        TString value("earlier");
+        EXPECT_TRUE(TRegKey(kWalkedPath).ReadValue(value));
+        EXPECT_EQ(text, value.CStr());
+        EXPECT_EQ(static_cast<int>(text.size()), value.Length());
+    }
+}
+
+TEST_F(RegKeyTest, ReadValueEndsAtANulInsideTheValue) {
+    for (size_t length : {20u, 2000u}) {
+        SCOPED_TRACE(length);
+        std::string bytes(length, 'v');
+        bytes[5] = '\0';
+        HKEY raw = nullptr;
+        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, kWalkedPath, 0, nullptr, 0,
+                                                 KEY_ALL_ACCESS, nullptr, &raw, nullptr));
+        ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(raw, nullptr, 0, REG_BINARY,
+                                                reinterpret_cast<const BYTE*>(bytes.data()),
+                                                static_cast<DWORD>(bytes.size())));
+        RegCloseKey(raw);
+        TString value;
+        EXPECT_TRUE(TRegKey(kWalkedPath).ReadValue(value));
+        EXPECT_EQ(value, "vvvvv");
+    }
+}
+
+// A tree whose keys have subkeys at every level, beside keys without any:
+// each goes, and nothing beside the tree.
+TEST_F(RegKeyTest, DeleteSubKeyRemovesLeavesAndBranchesAlike) {
+    const std::string tree = std::string(kWalkedPath) + "\\tree";
+    for (const char* path : {"\\leaf", "\\branch\\leaf", "\\branch\\twig\\leaf", "\\branch\\bare",
+                             "\\other\\u1\\from", "\\other\\u2\\from"}) {
+        sandbox.SetDefaultValue(tree + path, "value");
+    }
+    sandbox.MakeKey(std::string(kWalkedPath) + "\\treeside");
+    TRegKey walked(kWalkedPath);
+    walked.DeleteSubKey("tree");
+    EXPECT_FALSE(sandbox.KeyExists(tree));
+    EXPECT_TRUE(sandbox.KeyExists(std::string(kWalkedPath) + "\\treeside"));
+    walked.DeleteSubKey("missing");
+    EXPECT_FALSE(sandbox.KeyExists(std::string(kWalkedPath) + "\\missing"));
+    EXPECT_TRUE(sandbox.KeyExists(std::string(kWalkedPath) + "\\treeside"));
+}
+
+TEST_F(RegKeyTest, CursorOverASubKeyWalksItAndMakesThePlayerKey) {
+    MakeSubKeys({"x\\a", "x\\b"});
+    const TRegKey walked(kWalkedPath);
+    {
+        TSubKeyCursor cursor(walked, "x");
+        EXPECT_TRUE(sandbox.KeyExists(kPlayerKeyPath));
+        TString name;
+        std::vector<std::string> names;
+        while (cursor.NextName(name))
+            names.push_back(name.CStr());
+        EXPECT_EQ(Reversed(sandbox.SubKeyNames(std::string(kWalkedPath) + "\\x")), names);
+        EXPECT_TRUE(cursor.Complete());
+    }
+    TSubKeyCursor missing(walked, "missing");
+    EXPECT_TRUE(missing.IsClosed());
+    EXPECT_FALSE(sandbox.KeyExists(std::string(kWalkedPath) + "\\missing"));
+}
+
+TEST_F(RegKeyTest, ReopenAsSubKeyTakesTheSubKeyOrCloses) {
+    sandbox.SetDefaultValue(std::string(kWalkedPath) + "\\inner", "inside");
+    TRegKey key(kWalkedPath);
+    key.ReopenAsSubKey(key, "inner");  // the parent may be the key itself
+    TString value;
+    ASSERT_TRUE(key.ReadValue(value));
+    EXPECT_EQ(value, "inside");
+    key.ReopenAsSubKey(TRegKey(kWalkedPath), "missing");
+    EXPECT_TRUE(key.IsClosed());
+    EXPECT_FALSE(sandbox.KeyExists(std::string(kWalkedPath) + "\\missing"));
+}
+
 TEST_F(RegKeyTest, OpenSubKeyNeverCreates) {
     TRegKey parent(kWalkedPath);
     EXPECT_TRUE(parent.OpenSubKey("missing").IsClosed());

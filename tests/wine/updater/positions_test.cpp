@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/Allocation.h"
 #include "tests/wine/support/TempFolder.h"
 #include "tests/wine/updater/update_scene.h"
 #include "updater/PositionManager.h"
@@ -205,6 +207,28 @@ TEST(PositionManagerSetPosition, PlacementsFollowOneAnother) {
     manager.SetPosition("B", 2);  // D, B, A, C
     manager.SetPosition("D", 4);  // B, A, D, C
     EXPECT_EQ(OrderLine("B, A, D, C"), category.OrderFile());
+}
+
+// The order line goes to the file in one piece, or name by name when there
+// is no room for it: whichever block the writing is refused (the line's
+// among them), the bytes are the same.
+TEST(WriteOrderLine, WritesTheSameBytesWhicheverBlockIsRefused) {
+    TReversePositionMap byRank;
+    byRank.AddEntry(3, "Cherry");
+    byRank.AddEntry(1, "Apple");
+    byRank.AddEntry(2, "Banana Split");
+    for (int refused = -1; refused < 20; ++refused) {
+        SCOPED_TRACE(refused);
+        TempFolder disk;
+        FILE* file = std::fopen(disk.PathOf("line.txt").c_str(), "wb");
+        ASSERT_NE(nullptr, file);
+        if (refused >= 0)
+            AllocationFaults::FailAfter(refused);
+        WriteOrderLine(byRank, file);
+        AllocationFaults::Reset();
+        std::fclose(file);
+        EXPECT_EQ("Apple, Banana Split, Cherry", disk.ReadBytes("line.txt"));
+    }
 }
 
 // When the order file cannot be written, the ranks are not renumbered: the

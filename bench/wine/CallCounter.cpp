@@ -1,0 +1,303 @@
+#include "bench/wine/CallCounter.h"
+
+#include <direct.h>
+#include <io.h>
+#include <sys/stat.h>
+
+#include <x86intrin.h>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Room for every watched function (see kWatched).
+const int kSlots = 32;
+
+long long g_counts[kCallPhases][kSlots];
+long long* g_row = g_counts[kPhaseTitles];
+// Processor ticks spent inside each function, per phase.
+unsigned long long g_ticks[kCallPhases][kSlots];
+unsigned long long* g_tickRow = g_ticks[kPhaseTitles];
+
+// Adds the ticks from its making to its end to the slot.
+class TickSpan {
+public:
+    explicit TickSpan(int slot) : slot_(slot), start_(__rdtsc()) {}
+    ~TickSpan() { g_tickRow[slot_] += __rdtsc() - start_; }
+
+private:
+    int slot_;
+    unsigned long long start_;
+};
+void* g_originals[kSlots];
+bool g_found[kSlots];
+int g_pendingPhase = -1;
+LARGE_INTEGER g_phaseStart[kCallPhases];
+
+// A forwarder for one slot: counts the call in the current phase, then calls
+// the function the import table held.
+template <int Slot, class Function>
+struct Forwarder;
+
+template <int Slot, class Result, class... Arguments>
+struct Forwarder<Slot, Result (*)(Arguments...)> {
+    static Result Call(Arguments... arguments) {
+        ++g_row[Slot];
+        const TickSpan span(Slot);
+        return reinterpret_cast<Result (*)(Arguments...)>(g_originals[Slot])(arguments...);
+    }
+};
+
+// Slots with a forwarder of their own.
+enum SpecialSlot { kFputsSlot = 0, kFflushSlot = 1, kFprintfSlot = 2 };
+
+// The journal records that end a phase, with the phase that follows.
+struct PhaseEnd {
+    const char* record;
+    int next;
+};
+const PhaseEnd kPhaseEnds[] = {
+    {"titles-done", kPhasePositions},
+    {"positions-done", kPhaseTrim},
+    {"rescue", kPhaseRescue},
+};
+
+bool IsRecord(const char* text, const char* type) {
+    const size_t length = std::strlen(type);
+    return std::strncmp(text, type, length) == 0 &&
+           (text[length] == '\t' || text[length] == '\n' || text[length] == '\0');
+}
+
+int CountedFputs(const char* text, FILE* stream) {
+    ++g_row[kFputsSlot];
+    const TickSpan span(kFputsSlot);
+    for (const PhaseEnd& end : kPhaseEnds) {
+        if (text != nullptr && IsRecord(text, end.record))
+            g_pendingPhase = end.next;
+    }
+    return reinterpret_cast<int (*)(const char*, FILE*)>(g_originals[kFputsSlot])(text, stream);
+}
+
+int CountedFflush(FILE* stream) {
+    ++g_row[kFflushSlot];
+    int result = 0;
+    {
+        const TickSpan span(kFflushSlot);
+        result = reinterpret_cast<int (*)(FILE*)>(g_originals[kFflushSlot])(stream);
+    }
+    if (g_pendingPhase >= 0) {
+        g_row = g_counts[g_pendingPhase];
+        g_tickRow = g_ticks[g_pendingPhase];
+        QueryPerformanceCounter(&g_phaseStart[g_pendingPhase]);
+        g_pendingPhase = -1;
+    }
+    return result;
+}
+
+typedef int (*VfprintfFunction)(FILE*, const char*, va_list);
+VfprintfFunction g_vfprintf = nullptr;
+
+int CountedFprintf(FILE* stream, const char* format, ...) {
+    ++g_row[kFprintfSlot];
+    const TickSpan span(kFprintfSlot);
+    va_list arguments;
+    va_start(arguments, format);
+    const int result = g_vfprintf(stream, format, arguments);
+    va_end(arguments);
+    return result;
+}
+
+struct Watched {
+    const char* name;
+    CallKind kind;
+    void* forwarder;
+};
+
+// The C run-time's declarations carry attributes (nonnull ...) that a
+// template argument drops; the forwarders need only the types.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wignored-attributes"
+
+#define LB_WATCH(slot, kind, function) \
+    { #function, kind, reinterpret_cast < void*>(&Forwarder <slot, decltype(&function)>::Call) }
+
+// Indexed by slot. The registry calls are the advapi32 ones; the file-system
+// calls are those that reach the system; stream writes are the buffered
+// writes of the C run-time, which reach it only through fflush or fclose.
+const Watched kWatched[] = {
+    {"fputs", CallKind::StreamWrite, reinterpret_cast<void*>(&CountedFputs)},
+    {"fflush", CallKind::FileSystem, reinterpret_cast<void*>(&CountedFflush)},
+    {"fprintf", CallKind::StreamWrite, reinterpret_cast<void*>(&CountedFprintf)},
+    LB_WATCH(3, CallKind::Registry, RegCloseKey),
+    LB_WATCH(4, CallKind::Registry, RegCreateKeyExA),
+    LB_WATCH(5, CallKind::Registry, RegDeleteKeyA),
+    LB_WATCH(6, CallKind::Registry, RegEnumKeyExA),
+    LB_WATCH(7, CallKind::Registry, RegOpenKeyExA),
+    LB_WATCH(8, CallKind::Registry, RegQueryInfoKeyA),
+    LB_WATCH(9, CallKind::Registry, RegQueryValueExA),
+    LB_WATCH(10, CallKind::Registry, RegSetValueExA),
+    LB_WATCH(11, CallKind::FileSystem, GetFileAttributesA),
+    LB_WATCH(12, CallKind::FileSystem, SetFileAttributesA),
+    LB_WATCH(13, CallKind::FileSystem, RemoveDirectoryA),
+    LB_WATCH(14, CallKind::FileSystem, _findfirst64),
+    LB_WATCH(15, CallKind::FileSystem, _findnext64),
+    LB_WATCH(16, CallKind::FileSystem, _findclose),
+    LB_WATCH(17, CallKind::FileSystem, _mkdir),
+    LB_WATCH(18, CallKind::FileSystem, _stat64),
+    LB_WATCH(19, CallKind::FileSystem, fopen),
+    LB_WATCH(20, CallKind::FileSystem, fclose),
+    LB_WATCH(21, CallKind::FileSystem, fread),
+    LB_WATCH(22, CallKind::FileSystem, fseek),
+    LB_WATCH(23, CallKind::FileSystem, ftell),
+    LB_WATCH(24, CallKind::FileSystem, remove),
+    LB_WATCH(25, CallKind::FileSystem, rename),
+    LB_WATCH(26, CallKind::StreamWrite, fputc),
+    LB_WATCH(27, CallKind::StreamWrite, fwrite),
+    LB_WATCH(28, CallKind::StreamWrite, vfprintf),
+    // Seen in the C run-time's own import table: the writes that reach the
+    // system, from fflush, fclose or a stream that writes through.
+    LB_WATCH(29, CallKind::FileSystem, WriteFile),
+};
+const int kWatchedCount = sizeof kWatched / sizeof kWatched[0];
+static_assert(kWatchedCount <= kSlots, "more watched functions than slots");
+
+#undef LB_WATCH
+#pragma GCC diagnostic pop
+
+int SlotOf(const char* name) {
+    for (int slot = 0; slot < kWatchedCount; ++slot) {
+        if (std::strcmp(kWatched[slot].name, name) == 0)
+            return slot;
+    }
+    return -1;
+}
+
+bool Redirect(void** entry, int slot) {
+    DWORD protection = 0;
+    if (!VirtualProtect(entry, sizeof *entry, PAGE_READWRITE, &protection))
+        return false;
+    g_originals[slot] = *entry;
+    *entry = kWatched[slot].forwarder;
+    g_found[slot] = true;
+    VirtualProtect(entry, sizeof *entry, protection, &protection);
+    return true;
+}
+
+// The last slot is watched in the C run-time, every other one in the module.
+const int kRuntimeSlot = kWatchedCount - 1;
+
+bool RedirectImports(BYTE* base, const IMAGE_IMPORT_DESCRIPTOR& library, bool runtime) {
+    auto names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library.OriginalFirstThunk);
+    auto entries = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library.FirstThunk);
+    for (; names->u1.AddressOfData != 0; ++names, ++entries) {
+        if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
+            continue;
+        auto byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+        const int slot = SlotOf(reinterpret_cast<const char*>(byName->Name));
+        if (slot >= 0 && (slot == kRuntimeSlot) == runtime &&
+            !Redirect(reinterpret_cast<void**>(&entries->u1.Function), slot))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const char* PhaseName(int phase) {
+    static const char* const kNames[kCallPhases] = {"titles", "positions", "trim", "rescue"};
+    return phase >= 0 && phase < kCallPhases ? kNames[phase] : "?";
+}
+
+const char* KindName(CallKind kind) {
+    switch (kind) {
+        case CallKind::Registry:
+            return "reg";
+        case CallKind::FileSystem:
+            return "fs";
+        case CallKind::StreamWrite:
+            break;
+    }
+    return "write";
+}
+
+namespace {
+
+bool RedirectModule(HMODULE module, bool runtime) {
+    if (module == nullptr)
+        return false;
+    auto base = reinterpret_cast<BYTE*>(module);
+    auto dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
+    auto nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (imports.VirtualAddress == 0)
+        return false;
+    for (auto library = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+         library->Name != 0; ++library) {
+        if (!RedirectImports(base, *library, runtime))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool InstallCallCounter(HMODULE module) {
+    HMODULE runtime = GetModuleHandleA("msvcrt.dll");
+    g_vfprintf = reinterpret_cast<VfprintfFunction>(
+        reinterpret_cast<void*>(GetProcAddress(runtime, "vfprintf")));
+    if (g_vfprintf == nullptr || !RedirectModule(module, false))
+        return false;
+    // The run-time's writes are counted only when its import table shows them.
+    RedirectModule(runtime, true);
+    ResetCallCounts();
+    return true;
+}
+
+void ResetCallCounts() {
+    std::memset(g_counts, 0, sizeof g_counts);
+    std::memset(g_ticks, 0, sizeof g_ticks);
+    g_row = g_counts[kPhaseTitles];
+    g_tickRow = g_ticks[kPhaseTitles];
+    g_pendingPhase = -1;
+    for (LARGE_INTEGER& start : g_phaseStart)
+        QueryPerformanceCounter(&start);
+}
+
+void PhaseSeconds(double seconds[kCallPhases]) {
+    LARGE_INTEGER now;
+    LARGE_INTEGER frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    for (int phase = 0; phase < kCallPhases; ++phase) {
+        const LONGLONG end =
+            phase + 1 < kCallPhases ? g_phaseStart[phase + 1].QuadPart : now.QuadPart;
+        seconds[phase] = static_cast<double>(end - g_phaseStart[phase].QuadPart) /
+                         static_cast<double>(frequency.QuadPart);
+    }
+}
+
+std::vector<CalledFunction> CallCounts() {
+    std::vector<CalledFunction> functions;
+    for (int slot = 0; slot < kWatchedCount; ++slot) {
+        if (!g_found[slot])
+            continue;
+        CalledFunction function{kWatched[slot].name, kWatched[slot].kind, {}, {}};
+        for (int phase = 0; phase < kCallPhases; ++phase) {
+            function.calls[phase] = g_counts[phase][slot];
+            function.ticks[phase] = g_ticks[phase][slot];
+        }
+        functions.push_back(function);
+    }
+    return functions;
+}
+
+long long CallsOf(CallKind kind, int phase) {
+    long long total = 0;
+    for (int slot = 0; slot < kWatchedCount; ++slot) {
+        if (g_found[slot] && kWatched[slot].kind == kind)
+            total += g_counts[phase][slot];
+    }
+    return total;
+}

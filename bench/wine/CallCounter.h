@@ -1,0 +1,44 @@
+// Counts the registry and file-system calls a loaded DLL makes, by pointing
+// the entries of its import table at counting forwarders. The counts are kept
+// per phase of the content update; the phase moves on when the DLL's journal
+// writes and flushes the record that ends a phase ("titles-done",
+// "positions-done", "rescue"), so the record's own write counts to the phase
+// it ends.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+enum class CallKind { Registry, FileSystem, StreamWrite };
+const int kCallKinds = 3;
+
+enum CallPhase { kPhaseTitles, kPhasePositions, kPhaseTrim, kPhaseRescue, kCallPhases };
+
+// The name of a phase as the report prints it.
+const char* PhaseName(int phase);
+// "reg", "fs", "write".
+const char* KindName(CallKind kind);
+
+// Points the watched imports of the module at the counters; false when the
+// module's import table could not be read or changed. Call once.
+bool InstallCallCounter(HMODULE module);
+
+// Empties the counts and starts again in the first phase.
+void ResetCallCounts();
+// The time from the reset to now spent in each phase; a phase not reached
+// has none.
+void PhaseSeconds(double seconds[kCallPhases]);
+
+struct CalledFunction {
+    std::string name;
+    CallKind kind;
+    long long calls[kCallPhases];
+    unsigned long long ticks[kCallPhases];  // processor ticks spent inside it
+};
+
+// Every watched function the module imports, with its counts since the last reset.
+std::vector<CalledFunction> CallCounts();
+// The calls of one kind in one phase since the last reset.
+long long CallsOf(CallKind kind, int phase);

@@ -1,0 +1,123 @@
+#include "bench/wine/EndState.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const uint64_t kFnvOffset = 1469598103934665603ULL;
+const uint64_t kFnvPrime = 1099511628211ULL;
+
+uint64_t Hash(const void* bytes, size_t length, uint64_t hash = kFnvOffset) {
+    const unsigned char* at = static_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < length; ++i) {
+        hash ^= at[i];
+        hash *= kFnvPrime;
+    }
+    return hash;
+}
+
+uint64_t HashFile(const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return 0;
+    uint64_t hash = kFnvOffset;
+    char buffer[65536];
+    size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        hash = Hash(buffer, read, hash);
+    std::fclose(file);
+    return hash;
+}
+
+void ReadFolder(const std::string& root, const std::string& relative, EndState& state) {
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((root + relative + "*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    std::vector<std::string> folders;
+    do {
+        const std::string name = entry.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            state.entries["D " + relative + name] = 0;
+            folders.push_back(relative + name + "\\");
+        } else {
+            state.entries["F " + relative + name] = HashFile(root + relative + name);
+        }
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+    for (const std::string& folder : folders)
+        ReadFolder(root, folder, state);
+}
+
+void ReadKey(HKEY key, const std::string& path, EndState& state) {
+    DWORD type = 0;
+    DWORD size = 0;
+    uint64_t hash = 1;  // no default value
+    if (RegQueryValueExA(key, nullptr, nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
+        std::vector<BYTE> value(size + 1);
+        DWORD read = size;
+        RegQueryValueExA(key, nullptr, nullptr, &type, value.data(), &read);
+        hash = Hash(value.data(), read, Hash(&type, sizeof type));
+    }
+    state.entries["K " + path] = hash;
+    char name[256];
+    for (DWORD index = 0;; ++index) {
+        DWORD length = sizeof name;
+        if (RegEnumKeyExA(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS) {
+            break;
+        }
+        HKEY child = nullptr;
+        if (RegOpenKeyExA(key, name, 0, KEY_READ, &child) != ERROR_SUCCESS)
+            continue;
+        ReadKey(child, path + "\\" + name, state);
+        RegCloseKey(child);
+    }
+}
+
+}  // namespace
+
+uint64_t EndState::Digest() const {
+    uint64_t hash = kFnvOffset;
+    for (const auto& entry : entries) {
+        hash = Hash(entry.first.data(), entry.first.size() + 1, hash);
+        hash = Hash(&entry.second, sizeof entry.second, hash);
+    }
+    return hash;
+}
+
+EndState ReadEndState(const std::string& folder) {
+    EndState state;
+    ReadFolder(folder, "", state);
+    ReadKey(HKEY_CURRENT_USER, "HKCU", state);
+    return state;
+}
+
+std::string EndStateDifferences(const EndState& a, const EndState& b, int limit) {
+    std::string text;
+    int lines = 0;
+    auto note = [&](const std::string& line) {
+        if (lines++ < limit)
+            text += line + "\n";
+    };
+    for (const auto& entry : a.entries) {
+        auto other = b.entries.find(entry.first);
+        if (other == b.entries.end()) {
+            note("  only after the update: " + entry.first);
+        } else if (other->second != entry.second) {
+            note("  differs: " + entry.first);
+        }
+    }
+    for (const auto& entry : b.entries) {
+        if (a.entries.find(entry.first) == a.entries.end())
+            note("  only after the floor: " + entry.first);
+    }
+    if (lines > limit)
+        text += "  ... " + std::to_string(lines - limit) + " more\n";
+    return text;
+}

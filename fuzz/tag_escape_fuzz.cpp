@@ -6,36 +6,11 @@
 #include "core/String.h"
 #include "core/TagText.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/TagTextModel.h"
 
 namespace {
 
 const char* const kEntities[] = {"&amp;", "&gt;", "&lt;", "&quot;", "&apos;"};
-
-std::string ModelEscape(const std::string& value) {
-    std::string escaped;
-    for (char c : value) {
-        switch (c) {
-            case '&':
-                escaped += "&amp;";
-                break;
-            case '>':
-                escaped += "&gt;";
-                break;
-            case '<':
-                escaped += "&lt;";
-                break;
-            case '"':
-                escaped += "&quot;";
-                break;
-            case '\'':
-                escaped += "&apos;";
-                break;
-            default:
-                escaped += c;
-        }
-    }
-    return escaped;
-}
 
 bool EveryAmpersandStartsAnEntity(const std::string& text) {
     for (std::size_t at = text.find('&'); at != std::string::npos; at = text.find('&', at + 1)) {
@@ -70,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(escaped.CStr());
     FUZZ_REQUIRE(text.find_first_of("<>\"'") == std::string::npos);
     FUZZ_REQUIRE(EveryAmpersandStartsAnEntity(text));
-    FUZZ_REQUIRE(text == ModelEscape(input));
+    FUZZ_REQUIRE(text == model::EscapeTagText(input));
     FUZZ_REQUIRE(std::string(UnescapeTagValue(escaped).CStr()) == input);
     FUZZ_REQUIRE(ElementLine(value) == "<value>" + text + "</value>\n");
     return 0;

@@ -22,11 +22,11 @@
 
 #include "bench/wine/BenchScratch.h"
 #include "bench/wine/CallCounter.h"
-#include "bench/wine/EndState.h"
 #include "bench/wine/UpdateFloor.h"
 #include "installer/Exports.h"
 #include "tests/wine/support/Cleanup.h"
 #include "tests/wine/support/EarlierLibrary.h"
+#include "tests/wine/support/EndState.h"
 
 namespace {
 
@@ -295,7 +295,9 @@ int main(int argc, char** argv) {
         result.sameEndState = updateState.Digest() == floorState.Digest();
         PrintTimes(result);
         if (!result.sameEndState) {
-            std::printf("%s", EndStateDifferences(updateState, floorState, 20).c_str());
+            std::printf("%s", EndStateDifferences(updateState, floorState, 20, "after the update",
+                                                  "after the floor")
+                                  .c_str());
             status = 1;
         }
         results.push_back(result);

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz/TagTextModel.h"
+
 namespace {
 
 const char kCategoriesKey[] = "Software\\Tessarine\\LudoBox\\content\\categories";
@@ -205,32 +207,6 @@ std::string RelativePath(const std::string& sourceUrl, const std::string& url) {
     return rest;
 }
 
-std::string Escaped(const std::string& text) {
-    std::string escaped;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                escaped += "&amp;";
-                break;
-            case '>':
-                escaped += "&gt;";
-                break;
-            case '<':
-                escaped += "&lt;";
-                break;
-            case '"':
-                escaped += "&quot;";
-                break;
-            case '\'':
-                escaped += "&apos;";
-                break;
-            default:
-                escaped += c;
-        }
-    }
-    return escaped;
-}
-
 std::string Trimmed(const std::string& text) {
     const char* const blanks = " \t\r\n";
     const size_t first = text.find_first_not_of(blanks);
@@ -247,7 +223,7 @@ std::string Lower(std::string text) {
 
 std::string Element(const std::string& name, const std::string& value) {
     const std::string tag = Lower(name);
-    return "    <" + tag + ">" + Escaped(value) + "</" + tag + ">\r\n";
+    return "    <" + tag + ">" + model::EscapeTagText(value) + "</" + tag + ">\r\n";
 }
 
 // ---- The update pass ----

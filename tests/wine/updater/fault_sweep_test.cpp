@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/wine/support/EarlierLibrary.h"
+#include "tests/wine/support/EndState.h"
 #include "tests/wine/support/FileBytes.h"
 #include "tests/wine/support/RegistrySandbox.h"
 #include "tests/wine/support/TempFolder.h"
@@ -29,13 +30,9 @@ namespace {
 const char kSandboxKey[] = "Software\\LudoboxTests\\Sandbox";
 const DWORD kFaultExitCode = 99;
 const DWORD kChildTimeout = 120000;
-const char kLogName[] = "upgradelog.txt";
+const char kLogName[] = "UpgradeLog.txt";
 
 typedef std::map<std::string, std::uint64_t> FileHashes;  // relative path -> hash
-// Everything the update leaves: "file <path>" -> hash, "folder <path>" -> 0,
-// "key <path>" -> hash of its default value (absent: 1); paths relative to the
-// test's root folder, with the root in registry values written as "<root>".
-typedef std::map<std::string, std::uint64_t> EndState;
 
 std::uint64_t Hash(const std::string& bytes) {
     std::uint64_t hash = 14695981039346656037ULL;
@@ -43,7 +40,7 @@ std::uint64_t Hash(const std::string& bytes) {
         hash ^= c;
         hash *= 1099511628211ULL;
     }
-    return hash | 2;  // never the markers 0 and 1
+    return hash;
 }
 
 std::string ReadFile(const std::string& path) {
@@ -58,9 +55,8 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// Calls visit(relative path, is folder) for everything below folder + relative.
-template <class Visit>
-void WalkFolder(const std::string& folder, const std::string& relative, Visit visit) {
+// Every file below folder + relative, by path relative to folder.
+void CollectHashes(const std::string& folder, const std::string& relative, FileHashes& hashes) {
     WIN32_FIND_DATAA entry;
     HANDLE search = FindFirstFileA((folder + relative + "*").c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE)
@@ -69,82 +65,19 @@ void WalkFolder(const std::string& folder, const std::string& relative, Visit vi
         const std::string name = entry.cFileName;
         if (name == "." || name == "..")
             continue;
-        const bool isFolder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        visit(relative + name, isFolder);
-        if (isFolder)
-            WalkFolder(folder, relative + name + "\\", visit);
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            CollectHashes(folder, relative + name + "\\", hashes);
+        } else {
+            hashes[relative + name] = Hash(ReadFile(folder + relative + name));
+        }
     } while (FindNextFileA(search, &entry));
     FindClose(search);
 }
 
 FileHashes HashesBelow(const std::string& folder) {
     FileHashes hashes;
-    WalkFolder(folder, "", [&](const std::string& path, bool isFolder) {
-        if (!isFolder)
-            hashes[path] = Hash(ReadFile(folder + path));
-    });
+    CollectHashes(folder, "", hashes);
     return hashes;
-}
-
-std::string ReplaceRoot(std::string text, const std::string& root) {
-    for (size_t at = text.find(root); at != std::string::npos; at = text.find(root, at))
-        text.replace(at, root.size(), "<root>\\");
-    return text;
-}
-
-void CollectKeys(HKEY key, const std::string& path, const std::string& root, EndState& state) {
-    char value[4096];
-    DWORD size = sizeof value - 1;
-    DWORD type = 0;
-    const LONG status =
-        RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
-    state["key " + path] =
-        status == ERROR_SUCCESS ? Hash(ReplaceRoot(std::string(value, size), root)) : 1;
-    char name[256];
-    for (DWORD index = 0;; ++index) {
-        DWORD length = sizeof name;
-        if (RegEnumKeyExA(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) !=
-            ERROR_SUCCESS) {
-            break;
-        }
-        HKEY child = nullptr;
-        if (RegOpenKeyExA(key, name, 0, KEY_READ, &child) != ERROR_SUCCESS)
-            continue;
-        CollectKeys(child, path + "\\" + name, root, state);
-        RegCloseKey(child);
-    }
-}
-
-EndState StateOf(const TempFolder& root, const std::string& libraryFolder) {
-    EndState state;
-    const std::string log = Lower(libraryFolder.substr(root.Path().size()) + kLogName);
-    WalkFolder(root.Path(), "", [&](const std::string& path, bool isFolder) {
-        if (isFolder) {
-            state["folder " + path] = 0;
-        } else if (Lower(path) != log) {
-            state["file " + path] = Hash(ReadFile(root.PathOf(path)));
-        }
-    });
-    CollectKeys(HKEY_CURRENT_USER, "", root.Path(), state);
-    return state;
-}
-
-// The entries in which two end states differ, one per line.
-std::string Differences(const EndState& expected, const EndState& actual) {
-    std::string text;
-    for (const auto& entry : expected) {
-        const auto found = actual.find(entry.first);
-        if (found == actual.end()) {
-            text += "  missing: " + entry.first + "\n";
-        } else if (found->second != entry.second) {
-            text += "  differs: " + entry.first + "\n";
-        }
-    }
-    for (const auto& entry : actual) {
-        if (expected.count(entry.first) == 0)
-            text += "  extra:   " + entry.first + "\n";
-    }
-    return text;
 }
 
 // A path (relative to the console folder) on the earlier version's obsolete-file list.
@@ -286,7 +219,7 @@ protected:
         const FileHashes before = HashesBelow(Console(root));
         EXPECT_TRUE(RunStopping(faultPoints));
         lost = LostFiles(root, earlier, before);
-        return StateOf(root, Library(root));
+        return ReadEndState(root.Path(), Library(root).substr(root.Path().size()) + kLogName);
     }
 
     // The number of fault points an uninterrupted update passes.
@@ -341,7 +274,8 @@ protected:
         std::string lost;
         const EndState actual = StateAfter(faultPoints, lost);
         EXPECT_EQ("", lost) << "files lost";
-        const std::string differences = Differences(expected, actual);
+        const std::string differences =
+            EndStateDifferences(expected, actual, 40, "after one run", "after the stops");
         EXPECT_EQ("", differences) << "the end state differs from an uninterrupted run's";
     }
 };

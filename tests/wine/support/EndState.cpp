@@ -1,7 +1,8 @@
-#include "bench/wine/EndState.h"
+#include "tests/wine/support/EndState.h"
 
 #include <windows.h>
 
+#include <cctype>
 #include <cstdio>
 #include <vector>
 
@@ -32,7 +33,20 @@ uint64_t HashFile(const std::string& path) {
     return hash;
 }
 
-void ReadFolder(const std::string& root, const std::string& relative, EndState& state) {
+std::string Lower(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string HideRoot(std::string text, const std::string& root) {
+    for (size_t at = text.find(root); at != std::string::npos; at = text.find(root, at))
+        text.replace(at, root.size(), "<root>\\");
+    return text;
+}
+
+void ReadFolder(const std::string& root, const std::string& relative, const std::string& skipped,
+                EndState& state) {
     WIN32_FIND_DATAA entry;
     HANDLE search = FindFirstFileA((root + relative + "*").c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE)
@@ -45,16 +59,16 @@ void ReadFolder(const std::string& root, const std::string& relative, EndState& 
         if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
             state.entries["D " + relative + name] = 0;
             folders.push_back(relative + name + "\\");
-        } else {
+        } else if (skipped.empty() || Lower(relative + name) != skipped) {
             state.entries["F " + relative + name] = HashFile(root + relative + name);
         }
     } while (FindNextFileA(search, &entry));
     FindClose(search);
     for (const std::string& folder : folders)
-        ReadFolder(root, folder, state);
+        ReadFolder(root, folder, skipped, state);
 }
 
-void ReadKey(HKEY key, const std::string& path, EndState& state) {
+void ReadKey(HKEY key, const std::string& path, const std::string& root, EndState& state) {
     DWORD type = 0;
     DWORD size = 0;
     uint64_t hash = 1;  // no default value
@@ -62,7 +76,9 @@ void ReadKey(HKEY key, const std::string& path, EndState& state) {
         std::vector<BYTE> value(size + 1);
         DWORD read = size;
         RegQueryValueExA(key, nullptr, nullptr, &type, value.data(), &read);
-        hash = Hash(value.data(), read, Hash(&type, sizeof type));
+        const std::string text =
+            HideRoot(std::string(reinterpret_cast<const char*>(value.data()), read), root);
+        hash = Hash(text.data(), text.size(), Hash(&type, sizeof type));
     }
     state.entries["K " + path] = hash;
     char name[256];
@@ -75,7 +91,7 @@ void ReadKey(HKEY key, const std::string& path, EndState& state) {
         HKEY child = nullptr;
         if (RegOpenKeyExA(key, name, 0, KEY_READ, &child) != ERROR_SUCCESS)
             continue;
-        ReadKey(child, path + "\\" + name, state);
+        ReadKey(child, path + "\\" + name, root, state);
         RegCloseKey(child);
     }
 }
@@ -91,14 +107,15 @@ uint64_t EndState::Digest() const {
     return hash;
 }
 
-EndState ReadEndState(const std::string& folder) {
+EndState ReadEndState(const std::string& folder, const std::string& skippedFile) {
     EndState state;
-    ReadFolder(folder, "", state);
-    ReadKey(HKEY_CURRENT_USER, "HKCU", state);
+    ReadFolder(folder, "", Lower(skippedFile), state);
+    ReadKey(HKEY_CURRENT_USER, "HKCU", folder, state);
     return state;
 }
 
-std::string EndStateDifferences(const EndState& a, const EndState& b, int limit) {
+std::string EndStateDifferences(const EndState& a, const EndState& b, int limit,
+                                const std::string& aName, const std::string& bName) {
     std::string text;
     int lines = 0;
     auto note = [&](const std::string& line) {
@@ -108,14 +125,14 @@ std::string EndStateDifferences(const EndState& a, const EndState& b, int limit)
     for (const auto& entry : a.entries) {
         auto other = b.entries.find(entry.first);
         if (other == b.entries.end()) {
-            note("  only after the update: " + entry.first);
+            note("  only " + aName + ": " + entry.first);
         } else if (other->second != entry.second) {
             note("  differs: " + entry.first);
         }
     }
     for (const auto& entry : b.entries) {
         if (a.entries.find(entry.first) == a.entries.end())
-            note("  only after the floor: " + entry.first);
+            note("  only " + bName + ": " + entry.first);
     }
     if (lines > limit)
         text += "  ... " + std::to_string(lines - limit) + " more\n";

@@ -10,6 +10,7 @@
 #include "core/Vocabulary.h"
 #include "updater/DefaultCategories.h"
 #include "updater/JournalRecord.h"
+#include "updater/UpdateMovieAction.h"
 
 namespace {
 
@@ -343,10 +344,8 @@ void TUpdateJournal::WriteTitleLines(std::FILE* log) {
     titles_.First();
     while (titles_.Next(key, value)) {
         const TJournalTitle& title = *static_cast<const TJournalTitle*>(value);
-        if (title.state == TJournalTitle::Done) {
-            std::fprintf(log, "%s - [%s: %s]\n", title.ok ? "Success" : "Failure",
-                         title.categoryName.CStr(), title.titleName.CStr());
-        }
+        if (title.state == TJournalTitle::Done)
+            WriteTitleLogLine(log, title.ok, title.categoryName, title.titleName);
     }
 }
 

@@ -18,12 +18,17 @@ void LogTitle(FILE* log, bool ok, const TString& categoryFolderName, const TStri
               const TString& notes) {
     if (log == nullptr)
         return;
-    std::fprintf(log, "%s - [%s: %s]\n", ok ? "Success" : "Failure", categoryFolderName.CStr(),
-                 titleFolderName.CStr());
+    WriteTitleLogLine(log, ok, categoryFolderName, titleFolderName);
     std::fputs(notes.CStr(), log);
 }
 
 }  // namespace
+
+void WriteTitleLogLine(FILE* log, bool ok, const TString& categoryFolderName,
+                       const TString& titleFolderName) {
+    std::fprintf(log, "%s - [%s: %s]\n", ok ? "Success" : "Failure", categoryFolderName.CStr(),
+                 titleFolderName.CStr());
+}
 
 // What rebuilding one title gave.
 struct TUpdateMovieAction::TMigration {

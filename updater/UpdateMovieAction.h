@@ -15,6 +15,11 @@
 #include "updater/MovieAction.h"
 
 class TUpdateJournal;
+
+// The log line of one title of the update pass: "Success|Failure - [category: title]".
+void WriteTitleLogLine(FILE* log, bool ok, const TString& categoryFolderName,
+                       const TString& titleFolderName);
+
 class TDoUpdate2;
 struct TJournalTitle;
 

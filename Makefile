@@ -35,6 +35,7 @@ format-check:
 	@bash tools/format.sh check
 
 # The content update's benchmark under Wine (bench/wine), by hand: slow (minutes).
+# BENCH_ARGS, e.g. "--repeat 3", go to tools/bench-update.sh.
 .PHONY: bench-update
 bench-update: deps
 	@bash tools/build.sh win64

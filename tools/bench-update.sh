@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs the content update's benchmark (bench/wine: UpdateLudobox against the
-# floor of the same renames and registry reads) under wine64, in a prefix of
-# its own inside the win64 build tree. Arguments go to update_bench:
-#   tools/bench-update.sh [--repeat R] [TITLES ...]    (default 100 1000 5000)
+# fair floor, the end states compared, the DLL's calls per title counted)
+# under wine64, in a prefix of its own inside the win64 build tree. Arguments
+# go to update_bench (see bench/README.md):
+#   tools/bench-update.sh [--repeat R] [--detail] [TITLES[/CATEGORIES] ...]
+#   (default cases 100 1000 5000 2000/1)
 # LB_BENCH_BUILD names another win64 build tree (default build/win64).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,4 +15,4 @@ loader=/usr/lib/wine/wine64
 "$root/tools/wine-prefix.sh" start "$prefix" "$loader"
 trap '"$root/tools/wine-prefix.sh" stop "$prefix" "$loader"' EXIT
 cd "$build/bin"
-"$root/tools/wine-run.sh" "$prefix" "$loader" update_bench.exe "$@" </dev/null | tr -d '\r'
+"$root/tools/wine-run.sh" "$prefix" "$loader" update_bench.exe "$@" </dev/null | sed -u 's/\r$//'

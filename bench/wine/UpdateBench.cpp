@@ -9,7 +9,8 @@
 // A case is TITLES (in 10 categories) or TITLES/CATEGORIES; the default cases
 // are 100, 1000, 5000 and 2000/1 (one category of 2,000 titles). Each run gets
 // a freshly seeded library in a scratch folder and a scratch registry
-// (HKEY_CURRENT_USER redirected); the fastest of R runs counts. --detail
+// (HKEY_CURRENT_USER redirected); the update and the floor take turns, and
+// the fastest of R runs of each counts. --detail
 // prints the calls per title of each imported function as well.
 #include <windows.h>
 
@@ -108,33 +109,41 @@ int CountSuccessLines(const std::string& path) {
     return count;
 }
 
-// The fastest of `repeat` runs, negative when a run did not file every
-// title; `state` is the end state of the first run, `phases` the time of each
-// phase in the fastest one.
-template <class Run>
-double Fastest(const Case& run, int repeat, Run body, EndState& state, double* phases) {
+// The fastest runs of one contender: their time (negative until a run
+// counted, or after one that did not file every title), the time of each
+// phase in the fastest, and the end state of the first.
+struct Timing {
     double best = -1;
-    for (int r = 0; r < repeat; ++r) {
-        if (!Seed(run))
-            return -1;
-        LARGE_INTEGER start;
-        LARGE_INTEGER end;
-        QueryPerformanceCounter(&start);
-        double runPhases[kCallPhases] = {};
-        const int done = body(runPhases);
-        QueryPerformanceCounter(&end);
-        if (done != run.titles) {
-            std::fprintf(stderr, "update_bench: %d of %d titles\n", done, run.titles);
-            return -1;
-        }
-        if (r == 0)
-            state = ReadEndState(ScratchFolder());
-        const double seconds = Seconds(start, end);
-        if (best < 0 || seconds < best)
-            std::copy(runPhases, runPhases + kCallPhases, phases);
-        best = best < 0 ? seconds : std::min(best, seconds);
+    double phases[kCallPhases] = {};
+    EndState state;
+    bool failed = false;
+};
+
+// One run on a freshly seeded library.
+template <class Run>
+void TimeOneRun(const Case& run, bool first, Run body, Timing& timing) {
+    if (timing.failed || !Seed(run)) {
+        timing.failed = true;
+        return;
     }
-    return best;
+    LARGE_INTEGER start;
+    LARGE_INTEGER end;
+    QueryPerformanceCounter(&start);
+    double phases[kCallPhases] = {};
+    const int done = body(phases);
+    QueryPerformanceCounter(&end);
+    if (done != run.titles) {
+        std::fprintf(stderr, "update_bench: %d of %d titles\n", done, run.titles);
+        timing.failed = true;
+        return;
+    }
+    if (first)
+        timing.state = ReadEndState(ScratchFolder());
+    const double seconds = Seconds(start, end);
+    if (timing.best < 0 || seconds < timing.best) {
+        timing.best = seconds;
+        std::copy(phases, phases + kCallPhases, timing.phases);
+    }
 }
 
 struct Result {
@@ -249,11 +258,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     HMODULE module = LoadLibraryA("LbInstaller.dll");
-    auto update = module == nullptr
-                      ? nullptr
-                      : reinterpret_cast<UpdateLudoboxFunction>(
-                            reinterpret_cast<void*>(GetProcAddress(module, "UpdateLudobox")));
-    if (update == nullptr) {
+    auto updateLudobox =
+        module == nullptr ? nullptr
+                          : reinterpret_cast<UpdateLudoboxFunction>(
+                                reinterpret_cast<void*>(GetProcAddress(module, "UpdateLudobox")));
+    if (updateLudobox == nullptr) {
         std::fprintf(stderr,
                      "update_bench: LbInstaller.dll with UpdateLudobox must sit beside me\n");
         return 1;
@@ -273,25 +282,34 @@ int main(int argc, char** argv) {
     std::vector<Result> results;
     for (const Case& run : options.cases) {
         Result result{run, 0, 0, {}, {}, false, {}, OrderFileBytes(run)};
-        EndState updateState;
-        EndState floorState;
-        result.updateSeconds = Fastest(
-            run, options.repeat,
-            [&](double* phases) {
-                ResetCallCounts();
-                update(nullptr);
-                PhaseSeconds(phases);
-                result.calls = CallCounts();
-                return CountSuccessLines(Library() + "UpgradeLog.txt");
-            },
-            updateState, result.updatePhases);
-        result.floorSeconds = Fastest(
-            run, options.repeat, [&](double* phases) { return RunUpdateFloor(phases); }, floorState,
-            result.floorPhases);
-        if (result.updateSeconds <= 0 || result.floorSeconds <= 0) {
+        Timing update;
+        Timing floor;
+        // The update and the floor take turns, so that both meet the same
+        // load of a shared machine.
+        for (int r = 0; r < options.repeat; ++r) {
+            TimeOneRun(
+                run, r == 0,
+                [&](double* phases) {
+                    ResetCallCounts();
+                    updateLudobox(nullptr);
+                    PhaseSeconds(phases);
+                    result.calls = CallCounts();
+                    return CountSuccessLines(Library() + "UpgradeLog.txt");
+                },
+                update);
+            TimeOneRun(
+                run, r == 0, [&](double* phases) { return RunUpdateFloor(phases); }, floor);
+        }
+        if (update.failed || floor.failed) {
             status = 1;
             continue;
         }
+        result.updateSeconds = update.best;
+        result.floorSeconds = floor.best;
+        std::copy(update.phases, update.phases + kCallPhases, result.updatePhases);
+        std::copy(floor.phases, floor.phases + kCallPhases, result.floorPhases);
+        const EndState& updateState = update.state;
+        const EndState& floorState = floor.state;
         result.sameEndState = updateState.Digest() == floorState.Digest();
         PrintTimes(result);
         if (!result.sameEndState) {

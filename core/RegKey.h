@@ -43,7 +43,8 @@ class TSubKeyCursor : public TRegKey {
 public:
     explicit TSubKeyCursor(const TRegKey& walked);
     // A walk over the subkeys of the existing subkey `name` of `parent`
-    // (closed when it cannot be opened), without a second handle to it.
+    // (closed when it cannot be opened), without a second handle to it. It
+    // neither opens nor makes the player key.
     TSubKeyCursor(const TRegKey& parent, const TString& name);
     bool NextName(TString& name);
     bool NextKey(TRegKey& key);

@@ -73,6 +73,7 @@ const TString& TDoUpdate2::MovieDir() {
 bool TDoUpdate2::Open() {
     if (!TTitle2::Open())
         return false;
+    madeFolders.Set(mediaFolder.CStr(), nullptr);
     if (!consoleFolderGiven && !ReadConsoleFolder(consoleFolder))
         return false;
     MovieDir();
@@ -109,9 +110,12 @@ bool TDoUpdate2::Rewrite() {
 
 void TDoUpdate2::MoveUrlTableFiles(TUrlWriter& urls) {
     TSubKeyCursor cursor(titleKey.OpenSubKey(Word(Vocab::urltable)));
-    TRegKey entry(nullptr);
-    while (cursor.NextKey(entry)) {
-        MoveUrlFile(ReadSubKeyValue(entry, Word(Vocab::from)).CStr(), urls);
+    TString entry;
+    // Each entry's "from" is opened by its path below the table (the cursor's
+    // own key): the same key, without opening the entry on its own.
+    while (cursor.NextName(entry)) {
+        const TString from = entry + '\\' + Word(Vocab::from);
+        MoveUrlFile(ReadSubKeyValue(cursor, from).CStr(), urls);
     }
 }
 
@@ -125,13 +129,24 @@ void TDoUpdate2::MoveUrlFile(const char* url, TUrlWriter& urls) {
         return;
     }
     const TString target = mediaFolder + mediaPath;
-    MakeParentFolders(target.CStr());
+    MakeFolderOf(target);
     if (MoveFromOldFolder(relative, target) || MoveFromOldFolder(SafeFileName(relative), target) ||
         MovedEarlier(relative, target)) {
         urls.AddUrl(url);
         return;
     }
     NoteKept(relative);
+}
+
+// Makes the folder part of a target path, unless this title has made (or
+// found) that folder already: files of one folder ask for it once.
+void TDoUpdate2::MakeFolderOf(const TString& target) {
+    const TString parent = ParentFolder(target.CStr());
+    void* value = nullptr;
+    if (!parent.IsValid() || madeFolders.Lookup(parent.CStr(), value))
+        return;
+    if (MakePath(parent.CStr()))
+        madeFolders.Set(parent.CStr(), nullptr);
 }
 
 bool TDoUpdate2::MoveFromOldFolder(const TString& relative, const TString& target) {

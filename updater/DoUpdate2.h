@@ -55,6 +55,7 @@ public:
 private:
     TString ReadItem(Vocab item) const;
     void MoveIcon();
+    void MakeFolderOf(const TString& target);
     bool MoveFromOldFolder(const TString& relative, const TString& target);
     bool MovedEarlier(const TString& relative, const TString& target);
     void NoteKept(const TString& relative);
@@ -71,6 +72,7 @@ private:
     bool consoleFolderGiven = false;
     bool resuming = false;
     TMap claimedTargets;  // resuming: lower-case new paths already accounted for
+    TMap madeFolders;     // folders of the title folder known to exist
     int movedFiles = 0;
     TPtrGroup<TString> keptFiles;
 };

@@ -211,9 +211,10 @@ TSubKeyCursor::TSubKeyCursor(const TRegKey& walked) : TRegKey(), remaining_(0), 
 }
 
 TSubKeyCursor::TSubKeyCursor(const TRegKey& parent, const TString& name)
-    : TRegKey(), remaining_(0), failed_(false) {
-    // The player key is made as for any cursor; the walked key is then
-    // opened straight into the cursor's own handle.
+    : TRegKey(static_cast<const char*>(nullptr)), remaining_(0), failed_(false) {
+    // This walk serves the deletion of a tree, which makes no key: the walked
+    // key is opened straight into the cursor's own handle, and the player key
+    // is left as it is.
     ReopenAsSubKey(parent, name);
     CountSubKeys();
 }

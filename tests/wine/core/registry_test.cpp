@@ -244,17 +244,19 @@ TEST_F(RegKeyTest, DeleteSubKeyRemovesLeavesAndBranchesAlike) {
     walked.DeleteSubKey("tree");
     EXPECT_FALSE(sandbox.KeyExists(tree));
     EXPECT_TRUE(sandbox.KeyExists(std::string(kWalkedPath) + "\\treeside"));
+    EXPECT_FALSE(sandbox.KeyExists(kPlayerKeyPath));  // a deletion makes no key
     walked.DeleteSubKey("missing");
     EXPECT_FALSE(sandbox.KeyExists(std::string(kWalkedPath) + "\\missing"));
     EXPECT_TRUE(sandbox.KeyExists(std::string(kWalkedPath) + "\\treeside"));
 }
 
-TEST_F(RegKeyTest, CursorOverASubKeyWalksItAndMakesThePlayerKey) {
+// The walk that deletes a tree makes no key, not even the player key.
+TEST_F(RegKeyTest, CursorOverASubKeyWalksItWithoutMakingThePlayerKey) {
     MakeSubKeys({"x\\a", "x\\b"});
     const TRegKey walked(kWalkedPath);
     {
         TSubKeyCursor cursor(walked, "x");
-        EXPECT_TRUE(sandbox.KeyExists(kPlayerKeyPath));
+        EXPECT_FALSE(sandbox.KeyExists(kPlayerKeyPath));
         TString name;
         std::vector<std::string> names;
         while (cursor.NextName(name))

@@ -45,6 +45,10 @@ TString ParentFolder(const char* path);
 bool MakePath(const char* path);
 bool MakeParentFolders(const char* path);
 int ListFolder(const char* folder, int index, char* name);
+// The size of the file that ListFolder gave last, as its listing tells it;
+// -1 when there is none, or when the size does not fit a long (FileSize then
+// says what it is).
+long ListedFileSize();
 bool MoveFolder(const char* sourceParent, const char* sourceName, const char* targetParent,
                 const char* targetName);
 // Finishes a MoveFolder that was stopped part-way: the target may hold part of

@@ -10,6 +10,14 @@ bool KeepName(TPtrGroup<TString>& names, const char* name) {
     return names.Count() == before + 1 && names.At(before)->IsValid();
 }
 
+void NoteListedSize(TFolderContents& contents) {
+    const long size = ListedFileSize();
+    if (size < 0)
+        contents.othersAllSized = false;
+    else
+        contents.othersListedBytes += size;
+}
+
 }  // namespace
 
 bool ReadFolderContents(const char* folder, TFolderContents& contents) {
@@ -18,11 +26,12 @@ bool ReadFolderContents(const char* folder, TFolderContents& contents) {
         const int flags = ListFolder(folder, index, name);
         if (flags == 0)
             return true;
-        TPtrGroup<TString>& names =
-            (flags & kEntryFolder) != 0 ? contents.folders : contents.others;
-        if (!KeepName(names, name)) {
+        const bool isFolder = (flags & kEntryFolder) != 0;
+        if (!KeepName(isFolder ? contents.folders : contents.others, name)) {
             ListFolder(nullptr, 0, nullptr);  // ends the abandoned search
             return false;
         }
+        if (!isFolder)
+            NoteListedSize(contents);
     }
 }

@@ -8,6 +8,10 @@
 struct TFolderContents {
     TPtrGroup<TString> folders;
     TPtrGroup<TString> others;
+    // The sizes of the others as the listing gave them, summed; meaningful
+    // only when the listing told every one of them.
+    long long othersListedBytes = 0;
+    bool othersAllSized = true;
 };
 
 // Lists the folder (a path ending in a backslash, or not) with ListFolder.

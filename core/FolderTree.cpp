@@ -55,10 +55,19 @@ enum class TreeMode { kMove, kFinishMove, kDelete };
 bool TransferTree(const char* sourceParent, const char* sourceName, const char* targetParent,
                   const char* targetName, TreeMode mode);
 
+// Deleting: an empty subfolder goes with one call, without being listed. The
+// platform refuses to remove one that is not empty, which is then walked.
+bool RemovedAsEmpty(const char* source, const char* name) {
+    char path[kPathBufferSize];
+    return FormatPath(path, "%s%c%s", source, '\\', name) && RemoveEmptyFolder(path);
+}
+
 bool TransferSubfolders(const TFolderContents& contents, const char* source, const char* target,
                         TreeMode mode) {
     for (int i = 0; i < contents.folders.Count(); ++i) {
         const char* name = contents.folders.At(i)->CStr();
+        if (mode == TreeMode::kDelete && RemovedAsEmpty(source, name))
+            continue;
         if (!TransferTree(source, name, target, name, mode))
             return false;
     }
@@ -193,6 +202,9 @@ long FolderSize(const char* folder) {
             total = AddSaturated(
                 total, EntrySize(withBackslash, contents.folders.At(i)->CStr(), kEntryFolder));
         }
+        // The listing tells each file's size, as FileSize would.
+        if (contents.othersAllSized)
+            return static_cast<long>(AddSaturated(total, contents.othersListedBytes));
         for (int i = 0; i < contents.others.Count(); ++i)
             total = AddSaturated(total, EntrySize(withBackslash, contents.others.At(i)->CStr(), 0));
         return static_cast<long>(total);

@@ -4,6 +4,7 @@
 // below the current position, or another folder, restarts the search.
 #include <io.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -98,4 +99,12 @@ int ListFolder(const char* folder, int index, char* name) {
     }
     std::snprintf(name, kPathBufferSize, "%s", g_listing.entry.name);
     return EntryFlags(g_listing.entry);
+}
+
+long ListedFileSize() {
+    if (!SearchIsOpen() || (g_listing.entry.attrib & _A_SUBDIR) != 0)
+        return -1;
+    if (g_listing.entry.size > static_cast<_fsize_t>(LONG_MAX))
+        return -1;
+    return static_cast<long>(g_listing.entry.size);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -326,6 +327,8 @@ TEST_F(FilesTest, DeleteFolderTakesANameWithATrailingBackslash) {
     temp.WriteBytes("x\\y\\hidden.txt", "h");
     temp.SetHidden("x\\y\\hidden.txt", true);
     temp.WriteBytes("x\\y\\sub\\b.txt", "b");
+    temp.MakeSubfolder("x\\y\\empty");  // goes without being listed
+    temp.MakeSubfolder("x\\y\\sub\\empty\\emptier");
     temp.WriteBytes("x\\keep.txt", "keep");
     EXPECT_TRUE(DeleteFolder(P("x").c_str(), "y\\"));
     EXPECT_FALSE(temp.Exists("x\\y"));
@@ -426,6 +429,18 @@ TEST_F(FilesTest, FolderSizeSaturatesBeyondTheLargestCount) {
     ASSERT_TRUE(MakeSparseFile(P("big\\sub\\two.bin"), part));
     temp.WriteBytes("big\\small.txt", "0123");
     EXPECT_EQ(2147483647, FolderSize(P("big").c_str()));
+}
+
+// A file whose size the listing cannot tell (it does not fit a long) is
+// measured with FileSize, as every file once was.
+TEST_F(FilesTest, FolderSizeMeasuresAFileTheListingCannotSize) {
+    const LONGLONG beyondLong = 3000000000LL;
+    temp.MakeSubfolder("huge");
+    ASSERT_TRUE(MakeSparseFile(P("huge\\big.bin"), beyondLong));
+    temp.WriteBytes("huge\\small.txt", "0123");
+    const long big = FileSize(P("huge\\big.bin").c_str());
+    const long long expected = big > 0 ? std::min(big + 4LL, 2147483647LL) : 4;
+    EXPECT_EQ(expected, FolderSize(P("huge").c_str()));
 }
 
 // ---- paths that do not fit ----

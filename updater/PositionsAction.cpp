@@ -34,8 +34,10 @@ void TPositionsAction::BeginCategory() {
 void TPositionsAction::Visit(TProgressCallback, FILE*) {
     if (manager == nullptr)
         return;
-    const TRegKey titleKey = moviesKey.OpenSubKey(titleKeyName);
-    const int position = ParsePosition(ReadSubKeyValue(titleKey, Word(Vocab::position)));
+    // The title's "position" opened by its path below the category's titles,
+    // without opening the title key on its own.
+    const TString positionPath = titleKeyName + '\\' + Word(Vocab::position);
+    const int position = ParsePosition(ReadSubKeyValue(moviesKey, positionPath));
     manager->SetPosition(SafeFolderName(titleName), position);
 }
 

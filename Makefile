@@ -42,5 +42,4 @@ format-check:
 # BENCH_ARGS, e.g. "--repeat 3", go to tools/bench-update.sh.
 .PHONY: bench-update
 bench-update: deps
-	@bash tools/build.sh win64
-	@bash tools/bench-update.sh $(BENCH_ARGS)
+	@bash tools/bench-update.sh --build $(BENCH_ARGS)

@@ -5,11 +5,21 @@
 # go to update_bench (see bench/README.md):
 #   tools/bench-update.sh [--repeat R] [--detail] [TITLES[/CATEGORIES] ...]
 #   (default cases 100 1000 5000 2000/1)
-# LB_BENCH_BUILD names another win64 build tree (default build/win64).
+# It times the optimized build, as shipped: the win64-release tree, which
+# --build (first) configures and builds (only the benchmark and the DLL).
+# LB_BENCH_BUILD names another win64 build tree (default build/win64-release).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-build=$(cd "${LB_BENCH_BUILD:-build/win64}" && pwd)
+if [ "${1:-}" = "--build" ]; then
+  shift
+  if [ ! -f build/win64-release/CMakeCache.txt ]; then
+    cmake --preset win64-release >/dev/null
+  fi
+  cmake --build --preset win64-release -j "${LB_JOBS:-$(nproc)}" --target update_bench \
+    -- --no-print-directory >/dev/null
+fi
+build=$(cd "${LB_BENCH_BUILD:-build/win64-release}" && pwd)
 prefix=$build/bench-prefix
 loader=/usr/lib/wine/wine64
 "$root/tools/wine-prefix.sh" start "$prefix" "$loader"

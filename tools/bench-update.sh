@@ -13,11 +13,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 if [ "${1:-}" = "--build" ]; then
   shift
-  if [ ! -f build/win64-release/CMakeCache.txt ]; then
-    cmake --preset win64-release >/dev/null
-  fi
-  cmake --build --preset win64-release -j "${LB_JOBS:-$(nproc)}" --target update_bench \
-    -- --no-print-directory >/dev/null
+  LB_BUILD_TARGET=update_bench "$root/tools/build.sh" win64-release
 fi
 build=$(cd "${LB_BENCH_BUILD:-build/win64-release}" && pwd)
 prefix=$build/bench-prefix

@@ -8,7 +8,7 @@
 
 namespace {
 
-const uint64_t kFnvOffset = 1469598103934665603ULL;
+const uint64_t kFnvOffset = 14695981039346656037ULL;
 const uint64_t kFnvPrime = 1099511628211ULL;
 
 uint64_t Hash(const void* bytes, size_t length, uint64_t hash = kFnvOffset) {
@@ -112,6 +112,21 @@ EndState ReadEndState(const std::string& folder, const std::string& skippedFile)
     ReadFolder(folder, "", Lower(skippedFile), state);
     ReadKey(HKEY_CURRENT_USER, "HKCU", folder, state);
     return state;
+}
+
+std::map<std::string, uint64_t> FileHashesBelow(const std::string& folder) {
+    EndState state;
+    ReadFolder(folder, "", "", state);
+    std::map<std::string, uint64_t> hashes;
+    for (const auto& entry : state.entries) {
+        if (entry.first.compare(0, 2, "F ") == 0)
+            hashes[entry.first.substr(2)] = entry.second;
+    }
+    return hashes;
+}
+
+uint64_t HashBytes(const std::string& bytes) {
+    return Hash(bytes.data(), bytes.size());
 }
 
 std::string EndStateDifferences(const EndState& a, const EndState& b, int limit,

@@ -22,6 +22,12 @@ struct EndState {
 // the folder (letter case ignored) that is left out, or empty.
 EndState ReadEndState(const std::string& folder, const std::string& skippedFile = std::string());
 
+// Every file below the folder (a full path ending in a backslash), by path
+// relative to it, hashed by its bytes as the end state hashes files.
+std::map<std::string, uint64_t> FileHashesBelow(const std::string& folder);
+// Bytes hashed as FileHashesBelow hashes a file holding them.
+uint64_t HashBytes(const std::string& bytes);
+
 // The differences between two states, one line each, at most `limit` lines;
 // empty when they are equal. aName and bName say whose each state is.
 std::string EndStateDifferences(const EndState& a, const EndState& b, int limit,

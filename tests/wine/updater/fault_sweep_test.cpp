@@ -19,7 +19,6 @@
 
 #include "tests/wine/support/EarlierLibrary.h"
 #include "tests/wine/support/EndState.h"
-#include "tests/wine/support/FileBytes.h"
 #include "tests/wine/support/RegistrySandbox.h"
 #include "tests/wine/support/TempFolder.h"
 
@@ -34,50 +33,10 @@ const char kLogName[] = "UpgradeLog.txt";
 
 typedef std::map<std::string, std::uint64_t> FileHashes;  // relative path -> hash
 
-std::uint64_t Hash(const std::string& bytes) {
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (unsigned char c : bytes) {
-        hash ^= c;
-        hash *= 1099511628211ULL;
-    }
-    return hash;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::string bytes;
-    ReadFileBytes(path, bytes);
-    return bytes;
-}
-
 std::string Lower(std::string text) {
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
-}
-
-// Every file below folder + relative, by path relative to folder.
-void CollectHashes(const std::string& folder, const std::string& relative, FileHashes& hashes) {
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA((folder + relative + "*").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        const std::string name = entry.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            CollectHashes(folder, relative + name + "\\", hashes);
-        } else {
-            hashes[relative + name] = Hash(ReadFile(folder + relative + name));
-        }
-    } while (FindNextFileA(search, &entry));
-    FindClose(search);
-}
-
-FileHashes HashesBelow(const std::string& folder) {
-    FileHashes hashes;
-    CollectHashes(folder, "", hashes);
-    return hashes;
 }
 
 // A path (relative to the console folder) on the earlier version's obsolete-file list.
@@ -216,7 +175,7 @@ protected:
         TempFolder root;
         const EarlierLibrary earlier = SmallLibrary(root);
         EXPECT_TRUE(Seed(root, earlier));
-        const FileHashes before = HashesBelow(Console(root));
+        const FileHashes before = FileHashesBelow(Console(root));
         EXPECT_TRUE(RunStopping(faultPoints));
         lost = LostFiles(root, earlier, before);
         return ReadEndState(root.Path(), Library(root).substr(root.Path().size()) + kLogName);
@@ -239,7 +198,7 @@ protected:
         std::set<std::string> unused;
         for (const EarlierCategory& category : earlier.Categories()) {
             for (const EarlierTitle& title : category.titles) {
-                if (title.files.empty() || inLibrary.count(Hash(title.files[0].bytes)) == 0)
+                if (title.files.empty() || inLibrary.count(HashBytes(title.files[0].bytes)) == 0)
                     continue;
                 for (const std::string& path : title.unusedFiles)
                     unused.insert(Lower("Content\\Zylmedia\\" + title.movieDir + path));
@@ -251,9 +210,9 @@ protected:
     // Every file of the earlier version is accounted for; returns what was lost.
     std::string LostFiles(const TempFolder& root, const EarlierLibrary& earlier,
                           const FileHashes& before) const {
-        const FileHashes consoleNow = HashesBelow(Console(root));
+        const FileHashes consoleNow = FileHashesBelow(Console(root));
         std::set<std::uint64_t> inLibrary;
-        for (const auto& file : HashesBelow(Library(root)))
+        for (const auto& file : FileHashesBelow(Library(root)))
             inLibrary.insert(file.second);
         const std::set<std::string> unused = LeftUnused(earlier, inLibrary);
         std::string lost;

@@ -4,6 +4,7 @@
 
 #include "core/Allocation.h"
 #include "core/PathCheck.h"
+#include "core/PathComponents.h"
 #include "core/ReservedNames.h"
 #include "core/String.h"
 #include "core/Vocabulary.h"
@@ -71,26 +72,12 @@ TString UndeviceName(const TString& name) {
     return TString("_") + name;
 }
 
-// Calls visit(start, count) for each component of the path, split at "\".
-template <typename Visit>
-void ForEachComponent(const char* path, Visit visit) {
-    const char* start = path;
-    for (const char* at = path;; ++at) {
-        if (*at != '\\' && *at != '\0')
-            continue;
-        visit(start, static_cast<int>(at - start));
-        if (*at == '\0')
-            return;
-        start = at + 1;
-    }
-}
-
 // The path with "_" before each component (split at "\") that is a device
 // name; the separators are kept. Null when memory runs out. Released by
 // TakeText.
 char* UndevicePath(const char* path) {
     int devices = 0;
-    ForEachComponent(path, [&devices](const char* start, int count) {
+    ForEachComponent(path, "\\", [&devices](const char* start, int count) {
         if (IsDeviceName(start, count))
             ++devices;
     });
@@ -99,7 +86,7 @@ char* UndevicePath(const char* path) {
     if (block == nullptr)
         return nullptr;
     char* out = block;
-    ForEachComponent(path, [&out, path, length](const char* start, int count) {
+    ForEachComponent(path, "\\", [&out, path, length](const char* start, int count) {
         if (IsDeviceName(start, count))
             *out++ = '_';
         const bool separated = start + count < path + length;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/PathComponents.h"
 #include "core/ReservedNames.h"
 #include "core/String.h"
 
@@ -14,17 +15,11 @@ bool IsSeparator(char c) {
 // Checks each component between separators: one made only of dots and
 // spaces, or one that Windows opens as a device.
 bool HasUnsafeComponent(const char* path) {
-    const char* start = path;
-    for (const char* at = path;; ++at) {
-        if (*at == '\0' || IsSeparator(*at)) {
-            const int count = static_cast<int>(at - start);
-            if (IsDotsOnlyName(start, count) || IsDeviceName(start, count))
-                return true;
-            if (*at == '\0')
-                return false;
-            start = at + 1;
-        }
-    }
+    bool unsafe = false;
+    ForEachComponent(path, "\\/", [&unsafe](const char* start, int count) {
+        unsafe = unsafe || IsDotsOnlyName(start, count) || IsDeviceName(start, count);
+    });
+    return unsafe;
 }
 
 bool IsDriveLetter(char c) {
@@ -54,16 +49,11 @@ int FullPathRootLength(const char* path) {
 }
 
 bool HasDeviceComponent(const char* path) {
-    const char* start = path;
-    for (const char* at = path;; ++at) {
-        if (*at == '\0' || *at == '\\') {
-            if (IsDeviceName(start, static_cast<int>(at - start)))
-                return true;
-            if (*at == '\0')
-                return false;
-            start = at + 1;
-        }
-    }
+    bool device = false;
+    ForEachComponent(path, "\\", [&device](const char* start, int count) {
+        device = device || IsDeviceName(start, count);
+    });
+    return device;
 }
 
 }  // namespace

@@ -9,6 +9,20 @@ lanes=("$@")
 passed=0
 failed=0
 problems=()
+failures=$(mktemp)
+trap 'rm -f "$failures"' EXIT
+
+# A long log is cut in the middle when shown; the failed cases and their first
+# messages are kept for the summary at the end.
+keep_failures() {
+  local lane=$1 log=$2
+  {
+    echo "-- $lane"
+    grep -E '\*\*\*(Failed|Timeout|Exception)|Not Run' "$log"
+    grep -E '^\[  FAILED  \] [^ ]+' "$log" | grep -v ' listed below:' | sort -u | head -40
+    grep -E -A12 '(: Failure|: error: .*)$' "$log" | head -80
+  } >>"$failures"
+}
 
 run_lane() {
   local lane=$1 log
@@ -37,6 +51,7 @@ run_lane() {
   fi
   if [ "$status" -ne 0 ]; then
     problems+=("$lane: tests failed")
+    keep_failures "$lane" "$log"
     [ -z "$line" ] && failed=$((failed + 1))
   fi
   rm -f "$log"
@@ -55,6 +70,11 @@ else
 fi
 
 echo
+if [ -s "$failures" ]; then
+  echo "== what failed"
+  cat "$failures"
+  echo
+fi
 for p in "${problems[@]}"; do echo "FAILED: $p"; done
 echo "${passed} passed, ${failed} failed"
 [ "$failed" -eq 0 ]

@@ -17,6 +17,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+. "$root/tools/wine-env.sh"
 lane=${LB_DEMO_LANE:-win64}
 build=${LB_SCREENSHOT_BUILD:-$root/build/$lane}
 bin=$build/bin
@@ -50,8 +51,7 @@ install_tools() {
 }
 
 wine_run() {
-  env WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d' \
-    "$loader" "$@" </dev/null
+  wine_env "$prefix" "$loader" "$@" </dev/null
 }
 
 # The earlier version's catalogue: $titles titles over four categories, and a

@@ -13,9 +13,7 @@ loader=${3:-/usr/lib/wine/wine64}
 server=/usr/lib/wine/wineserver
 template=${LB_WINE_TEMPLATE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/ludobox/wine-prefix-v1}
 
-wine_env() {
-  env WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d' "${@:2}"
-}
+. "$(dirname "$0")/wine-env.sh"
 
 make_template() {
   mkdir -p "$(dirname "$template")"

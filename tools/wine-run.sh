@@ -6,6 +6,7 @@ prefix=$1
 loader=$2
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/wine-env.sh"
 "$here/wine-prefix.sh" ensure "$prefix" "$loader"
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d'
+wine_export "$prefix"
 exec "$loader" "$@"

@@ -29,6 +29,8 @@ namespace {
 const char kSandboxKey[] = "Software\\LudoboxTests\\Sandbox";
 const DWORD kFaultExitCode = 99;
 const DWORD kChildTimeout = 120000;
+const DWORD kChildNotStarted = 1000;  // above any exit code the child gives itself
+const DWORD kChildNoEnd = 1001;
 const char kLogName[] = "UpgradeLog.txt";
 
 typedef std::map<std::string, std::uint64_t> FileHashes;  // relative path -> hash
@@ -80,13 +82,28 @@ DWORD RunChild(int faultAt, const std::string& countFile = std::string()) {
     SetEnvironmentVariableA("LB_FAULT_AT", nullptr);
     SetEnvironmentVariableA("LB_FAULT_COUNT_FILE", nullptr);
     if (!started)
-        return 1000;
-    DWORD code = 1001;
-    if (WaitForSingleObject(process.hProcess, kChildTimeout) == WAIT_OBJECT_0)
+        return kChildNotStarted;
+    DWORD code = kChildNoEnd;
+    if (WaitForSingleObject(process.hProcess, kChildTimeout) == WAIT_OBJECT_0) {
         GetExitCodeProcess(process.hProcess, &code);
+    } else {
+        // A child left running would go on changing what the next runs see.
+        TerminateProcess(process.hProcess, kChildNoEnd);
+        WaitForSingleObject(process.hProcess, kChildTimeout);
+    }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return code;
+}
+
+std::string ExitCodeText(DWORD code) {
+    if (code == kChildNotStarted)
+        return "no start";
+    if (code == kChildNoEnd)
+        return "no end within " + std::to_string(kChildTimeout / 1000) + " s";
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%lx", static_cast<unsigned long>(code));
+    return text;
 }
 
 struct SweepLayout {
@@ -158,14 +175,17 @@ protected:
     }
 
     // Runs the update once per fault point given (a run stopped there, or
-    // ended before it), then once to its end. False when a run did neither.
-    static bool RunStopping(const std::vector<int>& faultPoints) {
+    // ended before it), then once to its end. Empty when every run did so;
+    // otherwise which run did neither and how it ended.
+    static std::string RunStopping(const std::vector<int>& faultPoints) {
         for (int faultAt : faultPoints) {
             const DWORD code = RunChild(faultAt);
             if (code != kFaultExitCode && code != 0)
-                return false;
+                return "the run stopping at " + std::to_string(faultAt) + " ended with " +
+                       ExitCodeText(code);
         }
-        return RunChild(0) == 0;
+        const DWORD code = RunChild(0);
+        return code == 0 ? std::string() : "the last run ended with " + ExitCodeText(code);
     }
 
     // The end state after the runs, for a freshly seeded library; the files
@@ -176,7 +196,7 @@ protected:
         const EarlierLibrary earlier = SmallLibrary(root);
         EXPECT_TRUE(Seed(root, earlier));
         const FileHashes before = FileHashesBelow(Console(root));
-        EXPECT_TRUE(RunStopping(faultPoints));
+        EXPECT_EQ("", RunStopping(faultPoints));
         lost = LostFiles(root, earlier, before);
         return ReadEndState(root.Path(), Library(root).substr(root.Path().size()) + kLogName);
     }

@@ -67,18 +67,34 @@ std::string ChildPath() {
     return folder.substr(0, folder.rfind('\\') + 1) + "update_child.exe";
 }
 
+// Starts the child; false when it could not be started. Wine now and then
+// fails to bring up a new process (the child's own code never ran then, so
+// nothing was changed): such a start is tried again, and said so.
+bool StartChild(std::string commandLine, PROCESS_INFORMATION& process) {
+    const int kStartAttempts = 5;
+    for (int attempt = 1; attempt <= kStartAttempts; ++attempt) {
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        if (CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                           &startup, &process)) {
+            return true;
+        }
+        std::printf("(the child did not start, error %lu: attempt %d of %d)\n",
+                    static_cast<unsigned long>(GetLastError()), attempt, kStartAttempts);
+        std::fflush(stdout);
+        Sleep(200);
+    }
+    return false;
+}
+
 // Runs the child once; faultAt 0 runs it without a fault. countFile, when not
 // empty, receives the number of fault points a complete run passed. The exit
 // code, or a code above 255 when the child could not be run.
 DWORD RunChild(int faultAt, const std::string& countFile = std::string()) {
     SetEnvironmentVariableA("LB_FAULT_AT", faultAt > 0 ? std::to_string(faultAt).c_str() : nullptr);
     SetEnvironmentVariableA("LB_FAULT_COUNT_FILE", countFile.empty() ? nullptr : countFile.c_str());
-    std::string commandLine = "\"" + ChildPath() + "\" " + kSandboxKey;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    const BOOL started = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0,
-                                        nullptr, nullptr, &startup, &process);
+    const bool started = StartChild("\"" + ChildPath() + "\" " + kSandboxKey, process);
     SetEnvironmentVariableA("LB_FAULT_AT", nullptr);
     SetEnvironmentVariableA("LB_FAULT_COUNT_FILE", nullptr);
     if (!started)

@@ -11,8 +11,6 @@ lane=${LB_DEMO_LANE:-win64}
 bin=$PWD/build/$lane/bin
 prefix=$PWD/build/demo/wine-prefix-$lane
 if [ "$lane" = win32 ]; then loader=/usr/lib/wine/wine; else loader=/usr/lib/wine/wine64; fi
-. "$root/tools/wine-env.sh"
-wine_export "$prefix"
 
 wine_run() { "$root/tools/wine-run.sh" "$prefix" "$loader" "$@" </dev/null; }
 show_registry() {

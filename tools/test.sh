@@ -19,7 +19,9 @@ keep_failures() {
   {
     echo "-- $lane"
     grep -E '\*\*\*(Failed|Timeout|Exception)|Not Run' "$log"
-    grep -E '^\[  FAILED  \] [^ ]+' "$log" | grep -v ' listed below:' | sort -u | head -40
+    # gtest names a failed case twice: once with its time, once in the list.
+    grep -E '^\[  FAILED  \] [^ ]+' "$log" | grep -v ' listed below:' |
+      sed -E 's/\r$//; s/ \([0-9]+ ms\)$//' | sort -u | head -40
     grep -E -A12 '(: Failure|: error: .*)$' "$log" | head -80
   } >>"$failures"
 }

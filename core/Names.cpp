@@ -12,6 +12,9 @@
 namespace {
 
 const char kUnsafeNameCharacters[] = "$%\\/:*?\"<>|";
+const char kControlBytes[] =
+    "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f\x10"
+    "\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f";
 // A folder that would be taken for a category's order file is named like a
 // second title of that name.
 const char kOrderFileNameSuffix[] = " #2";
@@ -97,6 +100,27 @@ char* UndevicePath(const char* path) {
     return block;
 }
 
+// The bytes 1 to 31, which Windows refuses in a name, each as "_".
+TString WithoutControlBytes(const TString& name) {
+    if (!name.IsValid())
+        return TString();
+    char* block = CopySpan(name.CStr(), name.Length());
+    if (block != nullptr)
+        ReplaceEach(block, kControlBytes, '_');
+    return TakeText(block);
+}
+
+// The name as Windows keeps it: at most its first 28 characters, and no
+// trailing blank or dot, which Windows drops from a component in some places
+// and keeps in others. Empty when nothing is left.
+TString KeptAsMade(const TString& name) {
+    int end = name.Length() < kFolderNameLimit ? name.Length() : kFolderNameLimit;
+    const char* text = name.CStr();
+    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '.'))
+        --end;
+    return name.Substring(0, end);
+}
+
 }  // namespace
 
 TString SafeFileName(const TString& name) {
@@ -112,17 +136,13 @@ TString SafeFileName(const TString& name) {
 }
 
 TString SafeFolderName(const TString& name) {
-    TString safe = SafeFileName(name);
-    TString folderName = TrimSpan(safe.CStr(), safe.Length());
-    if (folderName.Length() > kFolderNameLimit)
-        folderName = folderName.Substring(0, kFolderNameLimit);
-    if (folderName.Length() == 0 || IsDotsOnlyName(folderName.CStr(), folderName.Length())) {
+    const TString safe = SafeFileName(name);
+    const TString trimmed = TrimSpan(safe.CStr(), safe.Length());
+    const TString folderName = KeptAsMade(WithoutControlBytes(trimmed));
+    if (folderName.Length() == 0)
         return TString("_");
-    }
-    if (IsDeviceName(folderName.CStr(), folderName.Length())) {
-        TString safe = UndeviceName(folderName);
-        return safe.Length() > kFolderNameLimit ? safe.Substring(0, kFolderNameLimit) : safe;
-    }
+    if (IsDeviceName(folderName.CStr(), folderName.Length()))
+        return KeptAsMade(UndeviceName(folderName));
     if (IsOrderFileName(folderName.CStr(), folderName.Length()))
         return Word(Vocab::metadata_txt) + kOrderFileNameSuffix;
     return folderName;

@@ -11,15 +11,17 @@ class TString;
 // is a device name (core/ReservedNames.h), with "_" before it.
 TString SafeFileName(const TString& name);
 
-// The name as a folder name: SafeFileName, trimmed of leading and trailing
-// tab, line feed, carriage return and space, at most its first 28 characters
-// (not trimmed again). A name left empty, or made only of dots and spaces
-// ("." , "..", ". .", "..."), which would name the folder itself or its
-// parent, becomes "_". A device name (core/ReservedNames.h) gets "_" before
-// it, then is cut to 28 characters again. A name that Windows would take for
-// a category's order file ("metadata.txt" in any letter case, with any
-// trailing dots and spaces) becomes "metadata.txt #2", the name a second
-// title of that name would be filed under.
+// The name as a folder name that Windows keeps exactly as made: SafeFileName,
+// trimmed of leading and trailing tab, line feed, carriage return and space,
+// each byte from 1 to 31 as "_", at most its first 28 characters, then
+// without trailing blanks and dots (Windows drops them from a component in
+// some places and keeps them in others, so two titles would share one folder
+// and an order file would name a folder that is not there). A name left
+// empty, which includes one made only of dots and spaces, becomes "_". A
+// device name (core/ReservedNames.h) gets "_" before it and is cut and
+// trimmed again. A name that Windows would take for a category's order file
+// ("metadata.txt" in any letter case) becomes "metadata.txt #2", the name a
+// second title of that name would be filed under.
 TString SafeFolderName(const TString& name);
 
 const int kFolderNameLimit = 28;

@@ -63,6 +63,11 @@ TRegKey OpenLudoBoxKey();
 TRegKey OpenVantorKey();
 TRegKey OpenOrvennaKey();
 
-// The library folder record: "ludoboxdirectory" under the Orvenna key.
+// The library folder record: "ludoboxdirectory" under the Orvenna key
+// (core/LibraryFolderRecord.cpp). GetLibraryFolder reads it as Windows
+// resolves it (ResolveFolderPath, core/FolderIdentity.h): a full path ending
+// in a backslash, short forms expanded, no "." or "..". A record that is
+// missing, empty, relative or names a device counts as missing: false, and
+// folder is left as it was.
 bool GetLibraryFolder(TString& folder);
 void SetLibraryFolder(const char* folder);

@@ -1,8 +1,9 @@
 // SafeFolderName (with SafeFileName and TrimSpan under it) against an
 // independent model, and what a folder name must be: 1 to 28 characters,
-// none of the eleven unsafe ones, no leading white space, a name that stays
-// inside its parent folder (never "." or ".." in any disguise) and that
-// Windows does not open as a device.
+// none of the eleven unsafe ones and no byte from 1 to 31, no leading white
+// space, no trailing blank or dot (Windows keeps the name exactly as made), a
+// name that stays inside its parent folder (never "." or ".." in any
+// disguise) and that Windows does not open as a device.
 #include "core/Names.h"
 #include "core/PathCheck.h"
 #include "core/String.h"
@@ -13,6 +14,17 @@ namespace {
 
 bool IsTrimmed(char c) {
     return c == '\t' || c == '\n' || c == '\r' || c == ' ';
+}
+
+bool IsControlByte(char c) {
+    return c >= 1 && c <= 31;
+}
+
+std::string CutAndTrimEnd(const std::string& name) {
+    std::string cut = name.substr(0, 28);
+    while (!cut.empty() && (cut.back() == '.' || cut.back() == ' '))
+        cut.pop_back();
+    return cut;
 }
 
 std::string ModelFolderName(std::string name) {
@@ -26,15 +38,17 @@ std::string ModelFolderName(std::string name) {
     std::size_t start = 0;
     while (start < end && IsTrimmed(name[start]))
         ++start;
-    name = name.substr(start, end - start).substr(0, 28);
-    bool dotsAndSpacesOnly = name.find_first_not_of(". ") == std::string::npos;
-    if (name.empty() || (dotsAndSpacesOnly && name.find('.') != std::string::npos))
+    name = name.substr(start, end - start);
+    for (char& c : name) {
+        if (IsControlByte(c))
+            c = '_';
+    }
+    name = CutAndTrimEnd(name);
+    if (name.empty())
         return "_";
     if (model::IsDeviceName(name))
-        return ("_" + name).substr(0, 28);
+        return CutAndTrimEnd("_" + name);
     std::string windowsName = name;
-    while (!windowsName.empty() && (windowsName.back() == '.' || windowsName.back() == ' '))
-        windowsName.pop_back();
     for (char& c : windowsName) {
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c + ('a' - 'A'));
@@ -55,6 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_REQUIRE(!text.empty() && text.size() <= 28);
     FUZZ_REQUIRE(text.find_first_of("$%\\/:*?\"<>|") == std::string::npos);
     FUZZ_REQUIRE(!IsTrimmed(text[0]));
+    FUZZ_REQUIRE(text.back() != ' ' && text.back() != '.');
+    for (char c : text)
+        FUZZ_REQUIRE(!IsControlByte(c));
     FUZZ_REQUIRE(IsContainedRelativePath(name));
     FUZZ_REQUIRE(!model::IsDeviceName(text));
     return 0;

@@ -4,7 +4,8 @@
 #include <new>
 
 #include "core/Allocation.h"
-#include "core/PathCheck.h"
+#include "core/Files.h"
+#include "core/FolderIdentity.h"
 #include "installer/InstallRecords.h"
 #include "installer/SetupVariables.h"
 #include "installer/win32/StatusWindow.h"
@@ -17,26 +18,23 @@ namespace {
 const char kFolderVariable[] = "MAINDIR";
 const char kVersionVariable[] = "LBVERSION";
 
-// The install folder, ending in a backslash. False when the setup program
-// gave none (an empty folder would put the library at the root of the
-// current drive), when the closing backslash does not fit the buffer, or
-// when the folder is not a full path free of device names: a relative one
-// would later be read against the current folder of whichever program reads
-// the record.
+// The install folder as Windows resolves it (ResolveFolderPath), ending in a
+// backslash: however the setup program spelled it, the record names the folder
+// one way, so that every later comparison with it is one of identities. False
+// when the setup program gave none (an empty folder would put the library at
+// the root of the current drive), or when the folder is not a full path free
+// of device names (a relative one would later be read against the current
+// folder of whichever program reads the record), or does not fit the buffer.
 bool ReadInstallFolder(const SetupParams* block, char* folder) {
     LookupVariable(block, kFolderVariable, folder);
-    std::size_t length = std::strlen(folder);
-    if (length == 0) {
+    if (folder[0] == '\0')
         return false;
-    }
-    if (folder[length - 1] != '\\') {
-        if (length + 2 > static_cast<std::size_t>(kVariableBufferSize)) {
-            return false;
-        }
-        folder[length] = '\\';
-        folder[length + 1] = '\0';
-    }
-    return IsSafeFullFolderPath(folder);
+    static_assert(kVariableBufferSize == kPathBufferSize, "one path buffer size");
+    char resolved[kPathBufferSize];
+    if (!ResolveFolderPathInto(folder, resolved))
+        return false;
+    std::memcpy(folder, resolved, std::strlen(resolved) + 1);
+    return true;
 }
 
 TStatusWindow* ShowStatusWindow(HWND__* setupWindow, int steps) {

@@ -23,7 +23,8 @@ void LB_STDCALL ReportProgress(const char* text);
 // DoInstall's work. Nothing at all happens for a null block, a run flag of 0,
 // or an install folder ("MAINDIR") that is empty, does not fit its buffer
 // with its closing backslash, or is not a full path free of device names
-// (IsSafeFullFolderPath, core/PathCheck.h). Otherwise the folder and the version
+// (IsSafeFullFolderPath, core/PathCheck.h). Otherwise the folder, as Windows
+// resolves it (ResolveFolderPath, core/FolderIdentity.h), and the version
 // ("LBVERSION") are recorded, and `update` runs with ReportProgress behind a
 // progress window of CountTitles() steps over the block's setup window.
 void RunInstall(const SetupParams* block, UpdateLudoboxFunction update);

@@ -10,7 +10,10 @@
 // Folders missing in the target are not made, so a file whose folder is
 // missing stays. A file whose twin already lives in the target is deleted
 // (the library's copy wins); a file whose place in the target is taken by a
-// folder stays. Each moved file is logged as "rescued: %s\n" with its new
+// folder stays, and so does a file that is its own target by identity (one
+// file spelled two ways: IsSameFile, core/FolderIdentity.h). A source folder
+// that is the target folder itself (a library folder inside the console
+// folder) is passed over. Each moved file is logged as "rescued: %s\n" with its new
 // path; each emptied source folder is removed.
 void MoveUserFiles(std::FILE* log, const char* sourceParent, const char* sourceName,
                    const char* targetParent, const char* targetName);

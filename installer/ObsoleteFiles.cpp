@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/Files.h"
+#include "core/FolderIdentity.h"
 #include "core/String.h"
 #include "installer/DeleteConsumedMedia.h"
 #include "installer/PathJoin.h"
@@ -41,7 +42,7 @@ bool DeleteEntry(const char* consoleFolder, const char* listed, const TString& e
 
 }  // namespace
 
-void DeleteObsoleteFiles(std::FILE* log, const char* consoleFolder,
+void DeleteObsoleteFiles(std::FILE* log, const char* consoleFolder, const char* libraryFolder,
                          const TConsumedMedia& consumed) {
     for (const char* listed : kObsoleteFiles) {
         TString entry(listed);
@@ -51,6 +52,11 @@ void DeleteObsoleteFiles(std::FILE* log, const char* consoleFolder,
             continue;
         if (!PathExists(path))
             continue;
+        // An entry that is the new library folder, or holds it, stays.
+        if (IsInsideFolder(libraryFolder, path)) {
+            std::fprintf(log, "Failed to delete: %s\n", path);
+            continue;
+        }
         if (!DeleteEntry(consoleFolder, listed, entry, path, consumed))
             std::fprintf(log, "Failed to delete: %s\n", path);
     }

@@ -1,9 +1,10 @@
 #include "installer/RescueUserFiles.h"
 
-#include <cctype>
 #include <cstring>
 
 #include "core/Files.h"
+#include "core/FolderIdentity.h"
+#include "core/PathCheck.h"
 #include "core/RegKey.h"
 #include "core/String.h"
 #include "installer/ListRemainingFiles.h"
@@ -18,15 +19,11 @@ const char kTessarineKeyPath[] = "Software\\Tessarine";
 const char kProductKey[] = "LudoBox";
 const char kMediaFolder[] = "Content\\Zylmedia\\";
 
-// "X:\..." or "\\server\...", ending in a backslash.
+// A full path free of device names, ending in a backslash: a folder whose
+// files the rescue may retire.
 bool IsFullFolderPath(const char* folder) {
     const size_t length = std::strlen(folder);
-    if (length < 3 || folder[length - 1] != '\\')
-        return false;
-    const bool drive = std::isalpha(static_cast<unsigned char>(folder[0])) != 0 &&
-                       folder[1] == ':' && folder[2] == '\\';
-    const bool network = folder[0] == '\\' && folder[1] == '\\';
-    return drive || network;
+    return length > 0 && folder[length - 1] == '\\' && IsSafeFullFolderPath(folder);
 }
 
 // The characters of the folder after those of its parent: its last name,
@@ -62,8 +59,9 @@ void ReportKeptMedia(std::FILE* log, const char* consoleFolder) {
 
 void RetireFiles(std::FILE* log, const char* consoleFolder, const char* libraryFolder,
                  const TConsumedMedia& consumed) {
-    DeleteObsoleteFiles(log, consoleFolder, consumed);
-    if (CompareNoCase(consoleFolder, libraryFolder) != 0) {
+    DeleteObsoleteFiles(log, consoleFolder, libraryFolder, consumed);
+    // One folder however the two records spell it: an overlay install.
+    if (!IsSameFolder(consoleFolder, libraryFolder)) {
         RescueIntoLibrary(log, consoleFolder, libraryFolder);
         return;
     }

@@ -13,10 +13,12 @@ class TConsumedMedia;
 //
 // Deletes the product key "Software\Tessarine\LudoBox" with the content
 // registry, deletes the obsolete files of the console folder, moves the
-// user's remaining files into the library folder when the two folders
-// differ, and records the library folder as the console folder last, so that
+// user's remaining files into the library folder when the two are different
+// folders (by identity, IsSameFolder in core/FolderIdentity.h, not by how the
+// two paths are spelled), and records the library folder as the console folder last, so that
 // a run stopped half-way finds the console folder again when run once more.
-// A console folder that is no full path ending in a backslash has no files
-// to retire or rescue: only the registry steps are done then.
+// A console folder that is no full path ending in a backslash, or names a
+// device, has no files to retire or rescue: only the registry steps are done
+// then.
 void RescueUserFiles(std::FILE* log, const char* consoleFolder, const char* libraryFolder,
                      const TConsumedMedia& consumed);

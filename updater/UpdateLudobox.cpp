@@ -1,6 +1,7 @@
 #include "updater/UpdateLudobox.h"
 
 #include "core/Files.h"
+#include "core/FolderIdentity.h"
 #include "core/Map.h"
 #include "core/RegKey.h"
 #include "core/String.h"
@@ -46,7 +47,7 @@ void PlaceTitles(TUpdateJournal& journal, const TString& contentFolder,
 // is the library's category folder "Zylmedia": when titles were filed there,
 // nothing in it may be retired.
 bool MediaFolderInUse(const TUpdateJournal& journal, const TString& libraryFolder) {
-    if (CompareNoCase(journal.ConsoleFolder().CStr(), libraryFolder.CStr()) != 0)
+    if (!IsSameFolder(journal.ConsoleFolder().CStr(), libraryFolder.CStr()))
         return false;
     return journal.WasFiledInto(kMediaFolderAsCategory) || !journal.FiledFoldersComplete();
 }
@@ -57,6 +58,10 @@ void RunContentUpdate(TProgressCallback callback, TRescueStep rescue) {
     TString consoleFolder;
     if (!ReadConsoleFolder(consoleFolder))
         return;
+    // The console folder as Windows resolves it, like the library folder: the
+    // two records may spell one folder two ways. One that cannot be resolved
+    // stays as read, and the rescue then retires none of its files.
+    ResolveFolderPath(consoleFolder.CStr(), consoleFolder);
     TString libraryFolder;
     if (!GetLibraryFolder(libraryFolder))
         return;

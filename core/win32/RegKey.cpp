@@ -269,14 +269,3 @@ TRegKey OpenVantorKey() {
 TRegKey OpenOrvennaKey() {
     return TRegKey(kOrvennaKeyPath);
 }
-
-bool GetLibraryFolder(TString& folder) {
-    TRegKey record = OpenOrvennaKey().OpenSubKey(Word(Vocab::ludoboxdirectory));
-    return record.ReadValue(folder) && folder.Length() > 0;
-}
-
-void SetLibraryFolder(const char* folder) {
-    if (folder == nullptr)
-        return;
-    OpenOrvennaKey().CreateSubKey(Word(Vocab::ludoboxdirectory)).WriteValue(folder);
-}

@@ -41,15 +41,15 @@ TEST(SafeFileNameTest, ReplacesTheElevenUnsafeCharacters) {
 TEST(SafeFolderNameTest, TrimsReplacesAndCuts) {
     const std::string forty = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
     const std::string spaceAtCut = std::string(27, 'x') + " tail";
-    const std::string cutBeforeTail = std::string(27, 'x') + " ";
+    const std::string cutBeforeTail = std::string(27, 'x');
     const TextCase cases[] = {
         {"   ", "_"},
         {"", "_"},
         {" My Games ", "My Games"},
         {"\t\r\n Arcade\n", "Arcade"},
-        {"\vTab", "\vTab"},  // vertical tab is no white space here
+        {"\vTab", "_Tab"},  // vertical tab is no white space here, but a control byte
         {forty.c_str(), "abcdefghijklmnopqrstuvwxyz01"},
-        {spaceAtCut.c_str(), cutBeforeTail.c_str()},  // not trimmed again
+        {spaceAtCut.c_str(), cutBeforeTail.c_str()},  // trimmed again after the cut
         {"Who? What: Why*", "Who_ What_ Why_"},
         {"/", "_"},
     };
@@ -68,11 +68,50 @@ TEST(SafeFolderNameTest, NamesOfDotsOnlyBecomeAnUnderscore) {
         {" .. ", "_"},  {"...", "_"},
         {". .", "_"},   {dotAtCut.c_str(), "_"},  // ". " and spaces once cut to 28
         {"..a", "..a"}, {".hidden", ".hidden"},
-        {"a.", "a."},   {"a..", "a.."},
+        {"a.", "a"},    {"a..", "a"},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.input);
         EXPECT_STREQ(c.expected, SafeFolderName(c.input).CStr());
+    }
+}
+
+// Windows drops a component's trailing blanks and dots in some places and
+// keeps them in others: a name that ended in one could be two folders, or
+// none. Every folder name is one that Windows keeps exactly as made.
+TEST(SafeFolderNameTest, NeverEndsInABlankOrADot) {
+    const std::string huck2 = "The Adventures of Huck Finn 2";
+    const std::string xs27(27, 'x');
+    const std::string dotAtCut = xs27 + ".tail";
+    const std::string xs24(24, 'x');
+    const std::string blanksAndDotsAtCut = xs24 + " . .tail";
+    // A device gets "_" before it, and is cut and trimmed once more.
+    const std::string ys22(22, 'y');
+    const std::string deviceDotAtCut = "aux." + ys22 + ".z";
+    const std::string deviceDotAtCutFolder = "_aux." + ys22;
+    const TextCase cases[] = {
+        {huck2.c_str(), "The Adventures of Huck Finn"},
+        {"The Adventures of Huck Finn 3", "The Adventures of Huck Finn"},
+        {dotAtCut.c_str(), xs27.c_str()},
+        {blanksAndDotsAtCut.c_str(), xs24.c_str()},
+        {"Pinball.", "Pinball"},
+        {"Pinball . .", "Pinball"},
+        {"Pin.ball", "Pin.ball"},
+        {"..Pinball", "..Pinball"},
+        {"\x01\x1f", "__"},
+        {"Pin\x07"
+         "ball\x1b",
+         "Pin_ball_"},
+        {"tab\tinside", "tab_inside"},
+        {"\x7f\xff", "\x7f\xff"},  // DEL and 8-bit bytes are allowed
+        {deviceDotAtCut.c_str(), deviceDotAtCutFolder.c_str()},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.input);
+        const TString folder = SafeFolderName(c.input);
+        EXPECT_STREQ(c.expected, folder.CStr());
+        const char last = folder.CStr()[folder.Length() - 1];
+        EXPECT_TRUE(last != ' ' && last != '.');
     }
 }
 

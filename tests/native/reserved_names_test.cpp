@@ -70,14 +70,13 @@ TEST(DeviceNameTest, NameRulesPutAnUnderscoreBeforeADevice) {
     const std::string longTail(30, 'x');
     const std::string spacedCon = "con" + std::string(30, ' ') + "x";
     const std::string dottedCon = "con." + longTail;
-    const std::string spacedConCut = "_con" + std::string(24, ' ');
     const std::string dottedConSafe = "_" + dottedCon;
     const std::string dottedConCut = dottedConSafe.substr(0, 28);
     const NameCase cases[] = {
         {"con", "_con", "_con"},
         {"CON.txt", "_CON.txt", "_CON.txt"},
         {"Aux .gif", "_Aux .gif", "_Aux .gif"},
-        {"con.", "_con.", "_con."},
+        {"con.", "_con.", "_con"},
         {"nul.tar.gz", "_nul.tar.gz", "_nul.tar.gz"},
         {"com1", "_com1", "_com1"},
         {"LPT9.bmp", "_LPT9.bmp", "_LPT9.bmp"},
@@ -93,7 +92,7 @@ TEST(DeviceNameTest, NameRulesPutAnUnderscoreBeforeADevice) {
         {"icon", "icon", "icon"},
         {"com10", "com10", "com10"},
         // Cut into a device name: "con" and 25 spaces after the cut at 28.
-        {spacedCon.c_str(), spacedCon.c_str(), spacedConCut.c_str()},
+        {spacedCon.c_str(), spacedCon.c_str(), "_con"},
         // Cut after the underscore went before it: still no device.
         {dottedCon.c_str(), dottedConSafe.c_str(), dottedConCut.c_str()},
     };

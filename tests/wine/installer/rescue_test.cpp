@@ -1,6 +1,8 @@
 // The rescue of user files: retiring the earlier version's registry key,
 // console record and obsolete files, and moving the user's files into the new
 // library folder, each step in the log.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -9,6 +11,7 @@
 
 #include "core/String.h"
 #include "installer/ListRemainingFiles.h"
+#include "installer/MoveUserFiles.h"
 #include "installer/RescueUserFiles.h"
 #include "installer/WriteConsoleFolder.h"
 #include "tests/wine/support/RegistrySandbox.h"
@@ -182,6 +185,66 @@ TEST_F(RescueTest, AConsoleFolderThatIsNoFullPathTouchesNoFile) {
         EXPECT_EQ("", Rescue(console, Library()));
         EXPECT_FALSE(sandbox.KeyExists(kProductKey));
     }
+}
+
+// One folder spelled two ways is one folder: an overlay install, whatever the
+// two records look like. Before, the rescue "moved" such a folder onto itself
+// and deleted every file as the library's own copy of itself.
+TEST_F(RescueTest, EverySpellingOfTheConsoleFolderIsAnOverlayInstall) {
+    root.WriteBytes("Old\\Lib\\notes.txt", "notes");
+    root.WriteBytes("Old\\Lib\\saves\\game1.sav", "game");
+    root.WriteBytes("Old\\Lib\\SaveApp.exe", "program");
+    char shortForm[MAX_PATH] = {};
+    ASSERT_NE(0u, GetShortPathNameA(Console().c_str(), shortForm, MAX_PATH));
+    const std::string spellings[] = {shortForm, Console() + ".\\", Console() + "\\",
+                                     root.PathOf("Old\\x\\..\\Lib\\")};
+    for (const std::string& spelling : spellings) {
+        SCOPED_TRACE(spelling);
+        for (const bool spelledConsole : {true, false}) {
+            const std::string console = spelledConsole ? spelling : Console();
+            const std::string library = spelledConsole ? Console() : spelling;
+            EXPECT_EQ(OnDisk("\nOverlay Install: No Need To Rescue User Files\n"),
+                      Rescue(console, library));
+            EXPECT_EQ("notes", root.ReadBytes("Old\\Lib\\notes.txt"));
+            EXPECT_EQ("game", root.ReadBytes("Old\\Lib\\saves\\game1.sav"));
+            EXPECT_EQ("program", root.ReadBytes("Old\\Lib\\SaveApp.exe"));
+        }
+    }
+}
+
+// The last guard, on its own: a file that is its own target by identity is
+// already where it belongs, and is never deleted as the library's copy.
+TEST_F(RescueTest, AFileThatIsItsOwnTargetIsNeverDeleted) {
+    root.WriteBytes("Old\\Lib\\notes.txt", "notes");
+    root.WriteBytes("Old\\Lib\\saves\\game1.sav", "game");
+    char shortForm[MAX_PATH] = {};
+    ASSERT_NE(0u, GetShortPathNameA(Console().c_str(), shortForm, MAX_PATH));
+    const std::string logPath = root.PathOf("UpgradeLog.txt");
+    std::FILE* log = std::fopen(logPath.c_str(), "w");
+    ASSERT_NE(nullptr, log);
+
+    MoveUserFiles(log, root.PathOf("Old\\").c_str(), "Lib\\", shortForm, "");
+    std::fclose(log);
+
+    EXPECT_EQ("notes", root.ReadBytes("Old\\Lib\\notes.txt"));
+    EXPECT_EQ("game", root.ReadBytes("Old\\Lib\\saves\\game1.sav"));
+    EXPECT_EQ("", root.ReadBytes("UpgradeLog.txt"));
+}
+
+// A library installed inside the console folder: the obsolete folder that
+// holds it stays, and the rescue does not move the library into itself.
+TEST_F(RescueTest, ALibraryInsideTheConsoleFolderIsNeitherDeletedNorMoved) {
+    root.WriteBytes("Old\\Lib\\notes.txt", "notes");
+    root.WriteBytes("Old\\Lib\\Download\\New\\SaveApp.exe", "program");
+    root.WriteBytes("Old\\Lib\\Download\\New\\Download\\New\\SaveApp.exe", "nested copy");
+    const std::string library = Console() + "Download\\New\\";
+
+    const std::string log = Rescue(Console(), library);
+
+    EXPECT_EQ(0u, log.find(OnDisk("Failed to delete: " + Console() + "Download\\\n"))) << log;
+    EXPECT_EQ("program", root.ReadBytes("Old\\Lib\\Download\\New\\SaveApp.exe"));
+    EXPECT_EQ("nested copy", root.ReadBytes("Old\\Lib\\Download\\New\\Download\\New\\SaveApp.exe"));
+    EXPECT_EQ("notes", root.ReadBytes("Old\\Lib\\Download\\New\\notes.txt"));
 }
 
 // The earlier version's media folder: what migrated titles left there goes,

@@ -1,8 +1,11 @@
 // The update driver: the log, the progress callback, the default-category
 // trim and the hand-over to the rescue step, run on libraries of the earlier
 // version written by EarlierLibrary.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <ostream>
@@ -130,6 +133,92 @@ TEST_F(UpdateDriverTest, RunsTheSameWithoutACallback) {
                      "rescue\n"),
               Log());
     EXPECT_TRUE(root.Exists("New\\content\\Sports\\Pinball\\zylmedia\\pinball.vng"));
+}
+
+// The names of the subfolders of a folder, sorted.
+std::vector<std::string> SubfolderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((folder + "*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::string name = entry.cFileName;
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && name != "." && name != "..")
+            names.push_back(name);
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The names an order file lists, sorted.
+std::vector<std::string> OrderFileNames(const std::string& text) {
+    std::vector<std::string> names;
+    std::string line = text.substr(0, text.find_first_of("\r\n"));
+    std::size_t start = 0;
+    while (start <= line.size() && !line.empty()) {
+        const std::size_t comma = line.find(", ", start);
+        names.push_back(
+            line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 2;
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Names whose folder Windows would change at its end: a cut at 28 characters
+// that ends in a blank, a trailing dot. Each title gets a folder of its own
+// with its own metadata.txt, and each order file names exactly the title
+// folders that are there.
+TEST_F(UpdateDriverTest, NamesThatWindowsWouldChangeAtTheirEndGetFoldersOfTheirOwn) {
+    EarlierLibrary earlier(Console());
+    earlier.Category("Great Books of the Nineteen Centuries")
+        .Title("The Adventures of Huck Finn 2", "xyz://site/books/huck2.vng")
+        .Title("The Adventures of Huck Finn 3", "xyz://site/books/huck3.vng");
+    earlier.Category("Sports")
+        .Title("Pinball", "xyz://site/games/pinball.vng")
+        .Title("Pinball.", "xyz://site/games/pinball-dot.vng");
+    Seed(earlier);
+
+    RunContentUpdate(nullptr, RecordRescue);
+
+    struct Expected {
+        std::string category;
+        std::vector<std::string> titles;
+        std::vector<std::string> movies;
+    };
+    const Expected expected[] = {
+        {"Great Books of the Nineteen",
+         {"The Adventures of Huck Finn", "The Adventures of Huck Finn #2"},
+         {"huck2.vng", "huck3.vng"}},
+        {"Sports", {"Pinball", "Pinball #2"}, {"pinball-dot.vng", "pinball.vng"}},
+    };
+    EXPECT_EQ((std::vector<std::string>{"Great Books of the Nineteen", "Sports"}),
+              SubfolderNames(Library() + "content\\"));
+    for (const Expected& category : expected) {
+        SCOPED_TRACE(category.category);
+        const std::string folder = Library() + "content\\" + category.category + "\\";
+        EXPECT_EQ(category.titles, SubfolderNames(folder));
+        EXPECT_EQ(category.titles, OrderFileNames(root.ReadBytes(
+                                       "New\\content\\" + category.category + "\\metadata.txt")));
+        // Each title folder holds one of the titles, with its own metadata.txt.
+        std::vector<std::string> movies;
+        for (const std::string& title : category.titles) {
+            const std::string path = "New\\content\\" + category.category + "\\" + title + "\\";
+            for (const std::string& movie : category.movies) {
+                if (root.Exists(path + "zylmedia\\" + movie) &&
+                    root.ReadBytes(path + "metadata.txt").find(movie) != std::string::npos) {
+                    movies.push_back(movie);
+                }
+            }
+        }
+        std::sort(movies.begin(), movies.end());
+        EXPECT_EQ(category.movies, movies);
+    }
+    EXPECT_TRUE(SubfolderNames(Library() + "staging\\").empty());
 }
 
 TEST_F(UpdateDriverTest, DoesNothingWithoutAConsoleRecordOrALibraryRecord) {

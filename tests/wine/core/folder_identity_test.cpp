@@ -1,0 +1,167 @@
+// One folder, one identity: every spelling of a folder that Windows resolves
+// to it is that folder, and different folders stay different, whatever their
+// texts share. Also the library folder record, which is read as resolved.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/FolderIdentity.h"
+#include "core/RegKey.h"
+#include "core/String.h"
+#include "tests/wine/support/RegistrySandbox.h"
+#include "tests/wine/support/TempFolder.h"
+
+namespace {
+
+const char kLibraryRecordPath[] = "Software\\Orvenna\\ludoboxdirectory";
+
+std::string LongForm(const std::string& path) {
+    char buffer[MAX_PATH] = {};
+    const DWORD length = GetLongPathNameA(path.c_str(), buffer, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::string(buffer, length) : path;
+}
+
+std::string ShortForm(const std::string& path) {
+    char buffer[MAX_PATH] = {};
+    const DWORD length = GetShortPathNameA(path.c_str(), buffer, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::string(buffer, length) : std::string();
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+class FolderIdentityTest : public testing::Test {
+protected:
+    void SetUp() override {
+        root = LongForm(temp.Path());
+        temp.MakeSubfolder("Old Library Folder\\saves");
+        temp.MakeSubfolder("Lib");
+        temp.MakeSubfolder("Lib2");
+        temp.WriteBytes("Old Library Folder\\notes.txt", "mine");
+        plain = root + "Old Library Folder\\";
+        shortForm = ShortForm(plain);
+    }
+
+    // Every spelling of the folder "Old Library Folder" that Windows reads as it.
+    std::vector<std::string> Spellings() const {
+        return {plain,
+                shortForm,
+                plain.substr(0, plain.size() - 1),
+                plain + ".\\",
+                plain + "\\",
+                root + "x\\..\\Old Library Folder\\",
+                root + "Old Library Folder\\saves\\..\\",
+                Upper(plain),
+                shortForm + ".\\"};
+    }
+
+    TempFolder temp;
+    std::string root;
+    std::string plain;
+    std::string shortForm;
+};
+
+TEST_F(FolderIdentityTest, EverySpellingResolvesToThePlainPath) {
+    ASSERT_FALSE(shortForm.empty());
+    ASSERT_NE(shortForm, plain) << "the folder has a short form of its own";
+    for (const std::string& spelling : Spellings()) {
+        SCOPED_TRACE(spelling);
+        TString resolved;
+        ASSERT_TRUE(ResolveFolderPath(spelling.c_str(), resolved));
+        EXPECT_TRUE(IsSameFolder(spelling.c_str(), plain.c_str()));
+        EXPECT_TRUE(IsSameFolder(plain.c_str(), spelling.c_str()));
+        const std::string folder = spelling.back() == '\\' ? spelling : spelling + "\\";
+        EXPECT_TRUE(IsInsideFolder((folder + "saves\\").c_str(), plain.c_str()));
+        EXPECT_TRUE(IsSameFile((folder + "notes.txt").c_str(), (plain + "notes.txt").c_str()));
+        if (spelling != Upper(plain)) {
+            EXPECT_EQ(plain, resolved.CStr());
+        }
+    }
+}
+
+TEST_F(FolderIdentityTest, AFolderNotYetMadeResolvesBelowItsExpandedParent) {
+    TString resolved;
+    ASSERT_TRUE(ResolveFolderPath((shortForm + "New\\.\\Lib").c_str(), resolved));
+    EXPECT_EQ(plain + "New\\Lib\\", resolved.CStr());
+    EXPECT_TRUE(IsSameFolder((plain + "New\\").c_str(), (shortForm + "new").c_str()));
+    EXPECT_TRUE(IsInsideFolder((shortForm + "New\\Lib\\").c_str(), plain.c_str()));
+}
+
+TEST_F(FolderIdentityTest, DifferentFoldersStayDifferent) {
+    struct Pair {
+        std::string a;
+        std::string b;
+    };
+    const Pair pairs[] = {
+        {root + "Lib\\", root + "Lib2\\"},
+        {root + "Lib\\", root + "Lib\\sub\\"},
+        {root + "Lib\\", "\\\\nosuchserver\\share\\Lib\\"},
+        {"C:\\Lib\\", "C:\\Lib2\\"},
+        {"C:\\Lib\\", "D:\\Lib\\"},
+        {plain, root},
+    };
+    for (const Pair& pair : pairs) {
+        SCOPED_TRACE(pair.a + " | " + pair.b);
+        EXPECT_FALSE(IsSameFolder(pair.a.c_str(), pair.b.c_str()));
+        EXPECT_FALSE(IsSameFolder(pair.b.c_str(), pair.a.c_str()));
+    }
+    EXPECT_FALSE(IsInsideFolder((root + "Lib2\\").c_str(), (root + "Lib\\").c_str()));
+    EXPECT_FALSE(IsInsideFolder(root.c_str(), plain.c_str()));
+    EXPECT_TRUE(IsInsideFolder(plain.c_str(), root.c_str()));
+    EXPECT_FALSE(IsSameFile((plain + "notes.txt").c_str(), (plain + "other.txt").c_str()));
+}
+
+TEST_F(FolderIdentityTest, PathsThatAreNoSafeFullFolderPathDoNotResolve) {
+    const char* const refused[] = {"", "lib\\", "C:lib", "\\lib", "\\\\.\\C:\\lib\\",
+                                   "C:\\con\\lib\\", "C:\\lib\\nul.txt\\"};
+    for (const char* path : refused) {
+        SCOPED_TRACE(path);
+        TString resolved("unchanged");
+        EXPECT_FALSE(ResolveFolderPath(path, resolved));
+        EXPECT_STREQ("unchanged", resolved.CStr());
+    }
+    TString resolved;
+    EXPECT_FALSE(ResolveFolderPath(nullptr, resolved));
+    const std::string tooLong = "C:\\" + std::string(300, 'a') + "\\";
+    EXPECT_FALSE(ResolveFolderPath(tooLong.c_str(), resolved));
+}
+
+// The library folder record is read as Windows resolves it, by the update and
+// the save module alike.
+TEST_F(FolderIdentityTest, TheLibraryRecordIsReadResolved) {
+    RegistrySandbox sandbox;
+    struct RecordCase {
+        std::string recorded;
+        bool found;
+        std::string read;
+    };
+    const RecordCase cases[] = {
+        {plain, true, plain},
+        {shortForm, true, plain},
+        {plain + ".\\", true, plain},
+        {plain + "\\", true, plain},
+        {root + "x\\..\\Old Library Folder", true, plain},
+        {"C:\\Games\\Library", true, "C:\\Games\\Library\\"},
+        {"Library\\", false, "stale"},
+        {"C:Library\\", false, "stale"},
+        {"\\Library\\", false, "stale"},
+        {"C:\\Games\\aux\\Library\\", false, "stale"},
+    };
+    for (const RecordCase& c : cases) {
+        SCOPED_TRACE(c.recorded);
+        sandbox.SetDefaultValue(kLibraryRecordPath, c.recorded);
+        TString folder("stale");
+        EXPECT_EQ(c.found, GetLibraryFolder(folder));
+        EXPECT_STREQ(c.read.c_str(), folder.CStr());
+    }
+}
+
+}  // namespace

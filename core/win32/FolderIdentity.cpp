@@ -7,8 +7,8 @@
 
 #include <cstring>
 
-#include "core/FolderIdentity.h"
 #include "core/Files.h"
+#include "core/FolderIdentity.h"
 #include "core/PathCheck.h"
 #include "core/String.h"
 
@@ -107,7 +107,8 @@ bool IsSameFolder(const char* a, const char* b) {
 bool IsInsideFolder(const char* path, const char* folder) {
     char resolvedPath[kPathBufferSize];
     char resolvedFolder[kPathBufferSize];
-    if (!ResolveFolderPathInto(path, resolvedPath) || !ResolveFolderPathInto(folder, resolvedFolder))
+    if (!ResolveFolderPathInto(path, resolvedPath) ||
+        !ResolveFolderPathInto(folder, resolvedFolder))
         return false;
     if (IsPathTextInside(resolvedPath, resolvedFolder))
         return true;

@@ -23,7 +23,7 @@ TEST(PathIdentityTextTest, SamePathIgnoresLetterCaseAndTheClosingBackslash) {
         {"C:\\Lib\\", "D:\\Lib\\", false},
         {"C:\\Lib\\", "\\\\server\\share\\Lib\\", false},
         {"\\\\Server\\Share\\", "\\\\server\\share", true},
-        {"C:\\Lib\\\\", "C:\\Lib\\", false},  // only resolved paths are compared
+        {"C:\\Lib\\\\", "C:\\Lib\\", false},            // only resolved paths are compared
         {"C:\\\xC9t\xE9\\", "C:\\\xE9t\xE9\\", false},  // 8-bit letters are left to the file index
         {"", "", true},
         {nullptr, "C:\\", false},

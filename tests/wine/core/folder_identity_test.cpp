@@ -120,8 +120,8 @@ TEST_F(FolderIdentityTest, DifferentFoldersStayDifferent) {
 }
 
 TEST_F(FolderIdentityTest, PathsThatAreNoSafeFullFolderPathDoNotResolve) {
-    const char* const refused[] = {"", "lib\\", "C:lib", "\\lib", "\\\\.\\C:\\lib\\",
-                                   "C:\\con\\lib\\", "C:\\lib\\nul.txt\\"};
+    const char* const refused[] = {
+        "", "lib\\", "C:lib", "\\lib", "\\\\.\\C:\\lib\\", "C:\\con\\lib\\", "C:\\lib\\nul.txt\\"};
     for (const char* path : refused) {
         SCOPED_TRACE(path);
         TString resolved("unchanged");

@@ -110,8 +110,8 @@ OverlayRun RunOverlayInstall(Spelling console, Spelling maindir) {
         // Spelled once the folder exists: its short form is made with it.
         run.consoleRecord = Spell(console, root);
         run.maindir = Spell(maindir, root);
-        run.seeded = doInstall != nullptr && written && !run.consoleRecord.empty() &&
-                     !run.maindir.empty();
+        run.seeded =
+            doInstall != nullptr && written && !run.consoleRecord.empty() && !run.maindir.empty();
         if (run.seeded) {
             sandbox.SetDefaultValue(kConsoleKey, run.consoleRecord);
             SetupBlock block(64, 512);

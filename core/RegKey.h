@@ -68,6 +68,8 @@ TRegKey OpenOrvennaKey();
 // resolves it (ResolveFolderPath, core/FolderIdentity.h): a full path ending
 // in a backslash, short forms expanded, no "." or "..". A record that is
 // missing, empty, relative or names a device counts as missing: false, and
-// folder is left as it was.
+// folder is left as it was. A full path too long to resolve is read as
+// recorded (with its closing backslash), so that what is built on it fails
+// for its length.
 bool GetLibraryFolder(TString& folder);
 void SetLibraryFolder(const char* folder);

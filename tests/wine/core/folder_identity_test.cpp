@@ -11,32 +11,13 @@
 #include "core/FolderIdentity.h"
 #include "core/RegKey.h"
 #include "core/String.h"
+#include "tests/wine/support/PathSpellings.h"
 #include "tests/wine/support/RegistrySandbox.h"
 #include "tests/wine/support/TempFolder.h"
 
 namespace {
 
 const char kLibraryRecordPath[] = "Software\\Orvenna\\ludoboxdirectory";
-
-std::string LongForm(const std::string& path) {
-    char buffer[MAX_PATH] = {};
-    const DWORD length = GetLongPathNameA(path.c_str(), buffer, MAX_PATH);
-    return length > 0 && length < MAX_PATH ? std::string(buffer, length) : path;
-}
-
-std::string ShortForm(const std::string& path) {
-    char buffer[MAX_PATH] = {};
-    const DWORD length = GetShortPathNameA(path.c_str(), buffer, MAX_PATH);
-    return length > 0 && length < MAX_PATH ? std::string(buffer, length) : std::string();
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
 
 class FolderIdentityTest : public testing::Test {
 protected:
@@ -59,7 +40,7 @@ protected:
                 plain + "\\",
                 root + "x\\..\\Old Library Folder\\",
                 root + "Old Library Folder\\saves\\..\\",
-                Upper(plain),
+                UpperCaseAscii(plain),
                 shortForm + ".\\"};
     }
 
@@ -81,7 +62,7 @@ TEST_F(FolderIdentityTest, EverySpellingResolvesToThePlainPath) {
         const std::string folder = spelling.back() == '\\' ? spelling : spelling + "\\";
         EXPECT_TRUE(IsInsideFolder((folder + "saves\\").c_str(), plain.c_str()));
         EXPECT_TRUE(IsSameFile((folder + "notes.txt").c_str(), (plain + "notes.txt").c_str()));
-        if (spelling != Upper(plain)) {
+        if (spelling != UpperCaseAscii(plain)) {
             EXPECT_EQ(plain, resolved.CStr());
         }
     }
@@ -138,6 +119,7 @@ TEST_F(FolderIdentityTest, PathsThatAreNoSafeFullFolderPathDoNotResolve) {
 // the save module alike.
 TEST_F(FolderIdentityTest, TheLibraryRecordIsReadResolved) {
     RegistrySandbox sandbox;
+    const std::string tooLong = "C:\\" + std::string(300, 'x');
     struct RecordCase {
         std::string recorded;
         bool found;
@@ -154,6 +136,7 @@ TEST_F(FolderIdentityTest, TheLibraryRecordIsReadResolved) {
         {"C:Library\\", false, "stale"},
         {"\\Library\\", false, "stale"},
         {"C:\\Games\\aux\\Library\\", false, "stale"},
+        {tooLong, true, tooLong + "\\"},
     };
     for (const RecordCase& c : cases) {
         SCOPED_TRACE(c.recorded);

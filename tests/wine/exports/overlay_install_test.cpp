@@ -15,6 +15,7 @@
 #include "installer/Exports.h"
 #include "tests/wine/support/EarlierLibrary.h"
 #include "tests/wine/support/EndState.h"
+#include "tests/wine/support/PathSpellings.h"
 #include "tests/wine/support/RegistrySandbox.h"
 #include "tests/wine/support/SetupWindow.h"
 #include "tests/wine/support/TempFolder.h"
@@ -27,26 +28,6 @@ const char kLogName[] = "UpgradeLog.txt";
 const char kOverlayLine[] = "\r\nOverlay Install: No Need To Rescue User Files\r\n";
 
 enum class Spelling { Plain, Short, TrailingDot, DoubledSeparator, DotDot, LetterCase };
-
-std::string LongForm(const std::string& path) {
-    char buffer[MAX_PATH] = {};
-    const DWORD length = GetLongPathNameA(path.c_str(), buffer, MAX_PATH);
-    return length > 0 && length < MAX_PATH ? std::string(buffer, length) : path;
-}
-
-std::string ShortForm(const std::string& path) {
-    char buffer[MAX_PATH] = {};
-    const DWORD length = GetShortPathNameA(path.c_str(), buffer, MAX_PATH);
-    return length > 0 && length < MAX_PATH ? std::string(buffer, length) : std::string();
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
 
 // The folder root + "Old Library Folder\" as the spelling writes it.
 std::string Spell(Spelling spelling, const std::string& root) {
@@ -63,7 +44,7 @@ std::string Spell(Spelling spelling, const std::string& root) {
         case Spelling::DotDot:
             return root + "x\\..\\" + kFolderName + "\\";
         case Spelling::LetterCase:
-            return root + Upper(kFolderName) + "\\";
+            return root + UpperCaseAscii(kFolderName) + "\\";
     }
     return plain;
 }

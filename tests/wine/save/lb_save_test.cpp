@@ -13,6 +13,7 @@
 #include "save/LbSave.h"
 #include "tests/wine/save/FakePlayer.h"
 #include "tests/wine/save/SaveScripts.h"
+#include "tests/wine/support/FolderListing.h"
 #include "tests/wine/support/TempFolder.h"
 
 namespace {
@@ -46,17 +47,7 @@ protected:
 
 // The names in the folder (a full path ending in a backslash), sorted.
 std::vector<std::string> NamesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA((folder + "*").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        const std::string name = entry.cFileName;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    } while (FindNextFileA(search, &entry));
-    FindClose(search);
+    std::vector<std::string> names = NamesInFolder(folder, false);
     std::sort(names.begin(), names.end());
     return names;
 }

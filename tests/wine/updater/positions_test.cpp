@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Allocation.h"
+#include "tests/wine/support/FolderListing.h"
 #include "tests/wine/support/TempFolder.h"
 #include "tests/wine/updater/update_scene.h"
 #include "updater/PositionManager.h"
@@ -22,18 +23,7 @@ namespace {
 
 // The names of the folder's subfolders in the file system's own order.
 std::vector<std::string> ListingOrder(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA((folder + "*").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        const std::string name = entry.cFileName;
-        if (name != "." && name != ".." && (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(name);
-    } while (FindNextFileA(search, &entry));
-    FindClose(search);
-    return names;
+    return NamesInFolder(folder, true);
 }
 
 std::string Joined(const std::vector<std::string>& names) {

@@ -14,6 +14,7 @@
 
 #include "core/StdCall.h"
 #include "tests/wine/support/EarlierLibrary.h"
+#include "tests/wine/support/FolderListing.h"
 #include "tests/wine/support/RegistrySandbox.h"
 #include "tests/wine/support/TempFolder.h"
 #include "tests/wine/support/TextOnDisk.h"
@@ -137,17 +138,7 @@ TEST_F(UpdateDriverTest, RunsTheSameWithoutACallback) {
 
 // The names of the subfolders of a folder, sorted.
 std::vector<std::string> SubfolderNames(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA((folder + "*").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        const std::string name = entry.cFileName;
-        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && name != "." && name != "..")
-            names.push_back(name);
-    } while (FindNextFileA(search, &entry));
-    FindClose(search);
+    std::vector<std::string> names = NamesInFolder(folder, true);
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -30,9 +30,18 @@ std::FILE* OpenTextForWrite(const char* path);
 // Opens a file for appending bytes as they are (binary mode), making it when
 // missing; null on failure.
 std::FILE* OpenForAppend(const char* path);
+// Opens a new, empty file for appending bytes as they are (binary mode),
+// replacing what it held; null on failure.
+std::FILE* OpenNewForAppend(const char* path);
 // Writes the text to the open file and hands it to the system at once, so that
 // it outlives the process however that ends; false when that failed.
 bool AppendAndFlush(std::FILE* file, const char* text);
+// Has the system write what the open file holds to the disk itself, so that
+// it outlives a power cut as well; false when that failed. Costs a disk
+// write: call it where a lost tail could lose a file, and nowhere else.
+bool CommitToDisk(std::FILE* file);
+// Cuts the file back to its first length bytes; false when that failed.
+bool TruncateFile(const char* path, long length);
 // Writes the bytes as the whole file (binary mode), replacing what it held.
 bool WriteWholeFile(const char* path, const char* bytes, int length);
 

@@ -21,6 +21,12 @@ bool Normalize(char* buffer, const char* text) {
     return true;
 }
 
+// Whether the first `end` bytes of the path end a component: at the start, at
+// the end, right before a separator or right after one.
+bool IsComponentEnd(const char* path, size_t end, size_t length) {
+    return end == 0 || end == length || path[end] == '\\' || path[end - 1] == '\\';
+}
+
 bool HasKey(const TMap& map, const char* key) {
     void* value = nullptr;
     return map.Lookup(key, value);
@@ -72,6 +78,9 @@ bool TConsumedMedia::MayDelete(const char* relativePath) const {
     bool taken = false;
     const size_t length = std::strlen(path);
     for (size_t end = 0; end <= length; ++end) {
+        // Whole components only: "games\pin" is no folder of "games\pinball\".
+        if (!IsComponentEnd(path, end, length))
+            continue;
         const char kept = path[end];
         path[end] = '\0';
         if (HasKey(untouched_, path))

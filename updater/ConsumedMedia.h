@@ -35,7 +35,8 @@ public:
     // Whether the file at this path, relative to the media folder, may be
     // deleted: it was not noted kept, and either everything migrated or its
     // path starts with the old folder of a title that took files and with
-    // none of a title that took nothing. Letter case and the two separators
+    // none of a title that took nothing, by whole components ("games\pin"
+    // is no folder of "games\pinball\x"). Letter case and the two separators
     // "\" and "/" do not count. False for everything once a note could not
     // be kept.
     bool MayDelete(const char* relativePath) const;

@@ -58,8 +58,9 @@ void TDoUpdate2::SetConsoleFolder(const TString& folder) {
     consoleFolderGiven = true;
 }
 
-void TDoUpdate2::ResumeMoves() {
+void TDoUpdate2::ResumeMoves(bool ownCopy) {
     resuming = true;
+    this->ownCopy = ownCopy;
 }
 
 const TString& TDoUpdate2::MovieDir() {
@@ -172,9 +173,14 @@ bool TDoUpdate2::MovedEarlier(const TString& relative, const TString& target) {
         return false;
     if (PathExists((oldFolder + relative).CStr()))
         return false;
+    // Both old names may have existed: the interrupted run moved the first
+    // one, and the flattened name is another file. Only in remains of an
+    // earlier run could the file at the new place have come from elsewhere.
     const TString flattened = SafeFileName(relative);
-    if (StaysInMediaTree(movieDir, flattened) && PathExists((oldFolder + flattened).CStr()))
+    if (!ownCopy && StaysInMediaTree(movieDir, flattened) &&
+        PathExists((oldFolder + flattened).CStr())) {
         return false;
+    }
     claimedTargets.Set(key.CStr(), nullptr);
     ++movedFiles;
     return true;

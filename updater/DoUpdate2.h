@@ -37,8 +37,10 @@ public:
     void SetConsoleFolder(const TString& consoleFolder);
     // The title folder already holds the files an interrupted run moved into
     // it: a file found at its new place, and no longer at its old one, counts
-    // as moved.
-    void ResumeMoves();
+    // as moved. ownCopy: the title folder is that run's own copy (it was not
+    // built into remains of an earlier run), so a file at its new place came
+    // from its old names, the first name tried when that one is gone.
+    void ResumeMoves(bool ownCopy);
 
     // The title's old folder relative to the earlier media folder ("moviedir").
     const TString& MovieDir();
@@ -71,6 +73,7 @@ private:
     TString consoleFolder;
     bool consoleFolderGiven = false;
     bool resuming = false;
+    bool ownCopy = false;
     TMap claimedTargets;  // resuming: lower-case new paths already accounted for
     TMap madeFolders;     // folders of the title folder known to exist
     int movedFiles = 0;

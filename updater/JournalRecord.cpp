@@ -1,5 +1,6 @@
 #include "updater/JournalRecord.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "core/Allocation.h"
@@ -7,6 +8,7 @@
 namespace {
 
 const char kHexDigits[] = "0123456789abcdef";
+const int kCheckDigits = 8;
 
 // The escape letter standing for c in a field, or 0 when c stands for itself.
 char EscapeLetter(char c) {
@@ -71,6 +73,33 @@ int HexValue(char c) {
     return c != '\0' && at != nullptr ? static_cast<int>(at - kHexDigits) : -1;
 }
 
+// The record's check: FNV-1a (32 bits) of its bytes before the check's tab.
+std::uint32_t RecordCheck(const char* text, size_t length) {
+    std::uint32_t hash = 2166136261u;
+    for (size_t i = 0; i < length; ++i) {
+        hash ^= static_cast<unsigned char>(text[i]);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+void WriteCheck(char* at, std::uint32_t check) {
+    for (int i = kCheckDigits - 1; i >= 0; --i) {
+        at[i] = kHexDigits[check & 15];
+        check >>= 4;
+    }
+}
+
+// True when the line ends in a tab and the check of what comes before it.
+bool HasItsCheck(const char* line, int length) {
+    const int textLength = length - kCheckDigits - 1;
+    if (textLength < 0 || line[textLength] != '\t')
+        return false;
+    char expected[kCheckDigits];
+    WriteCheck(expected, RecordCheck(line, static_cast<size_t>(textLength)));
+    return std::memcmp(expected, line + textLength + 1, kCheckDigits) == 0;
+}
+
 }  // namespace
 
 bool FormatJournalRecord(const char* type, const TString* fields, int fieldCount, TString& line) {
@@ -80,7 +109,7 @@ bool FormatJournalRecord(const char* type, const TString* fields, int fieldCount
             return false;
         length += 1 + EscapedLength(fields[i]);
     }
-    char* text = AllocateChars(length + 1);
+    char* text = AllocateChars(length + 1 + kCheckDigits + 1);
     if (text == nullptr)
         return false;
     char* at = text;
@@ -90,12 +119,19 @@ bool FormatJournalRecord(const char* type, const TString* fields, int fieldCount
         *at++ = '\t';
         at = AppendEscaped(at, fields[i]);
     }
+    const std::uint32_t check = RecordCheck(text, static_cast<size_t>(at - text));
+    *at++ = '\t';
+    WriteCheck(at, check);
+    at += kCheckDigits;
     *at++ = '\n';
     *at = '\0';
     return TakeText(text, line);
 }
 
 bool ParseJournalRecord(const char* line, int length, TPtrGroup<TString>& parts) {
+    if (line == nullptr || !HasItsCheck(line, length))
+        return false;
+    length -= kCheckDigits + 1;
     char* field = AllocateChars(static_cast<size_t>(length) + 1);
     if (field == nullptr)
         return false;

@@ -1,7 +1,10 @@
 // One line of the update journal: a record type and its fields, separated by
-// tabs and ended by a line feed. Backslashes, tabs, carriage returns and line
-// feeds inside a field are written as "\\", "\t", "\r" and "\n", so that any
-// name read from the registry or the disk survives the round trip.
+// tabs, then a tab and the record's check (8 hex digits of a 32-bit FNV-1a of
+// everything before that tab), ended by a line feed. Backslashes, tabs,
+// carriage returns and line feeds inside a field are written as "\\", "\t",
+// "\r" and "\n", so that any name read from the registry or the disk survives
+// the round trip. A record torn by an interruption or garbled on the disk
+// fails its check.
 #pragma once
 
 #include "core/PtrGroup.h"
@@ -11,8 +14,9 @@
 // memory ran out.
 bool FormatJournalRecord(const char* type, const TString* fields, int fieldCount, TString& line);
 
-// Splits one line (without its line feed) into its type and fields, undoing
-// the escapes. False when the line cannot be kept whole.
+// Checks one line (without its line feed) and splits it into its type and
+// fields, undoing the escapes. False when its check fails or the line cannot
+// be kept whole.
 bool ParseJournalRecord(const char* line, int length, TPtrGroup<TString>& parts);
 
 // Bytes as lower-case hexadecimal text, and back; the decoder fails on text

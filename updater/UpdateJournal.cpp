@@ -6,6 +6,8 @@
 
 #include "core/Allocation.h"
 #include "core/Files.h"
+#include "core/FolderIdentity.h"
+#include "core/PathCheck.h"
 #include "core/PtrGroup.h"
 #include "core/Vocabulary.h"
 #include "updater/DefaultCategories.h"
@@ -14,10 +16,37 @@
 
 namespace {
 
-// "$" never ends up in a title's staging name, so no title can collide with
-// the journal.
-const char kJournalName[] = "UpdateLudobox$journal.txt";
+// In the library folder itself, so that the staging folder can go before it
+// does. The name is shorter than "staging\A\metadata.txt": any library
+// folder deep enough for one title with a one-letter name to be built has
+// room for the journal. No title, category or file of the library's own
+// carries a "$".
+const char kJournalName[] = "Update$journal.txt";
 const char kMissingFile[] = "-";
+// An order file that was there but could not be read: it is left alone.
+const char kUnreadableFile[] = "?";
+
+// Every record type with its number of fields. A record of another type, or
+// with another number of fields, ends the journal there.
+struct TRecordShape {
+    const char* type;
+    int fields;
+};
+const TRecordShape kRecordShapes[] = {
+    {"console", 1}, {"begin", 3},          {"filing", 4}, {"discard", 4},
+    {"done", 6},    {"kept", 1},           {"order", 2},  {"titles-done", 1},
+    {"trim", 1},    {"positions-done", 0}, {"rescue", 1}, {"finished", 0},
+};
+
+bool HasKnownShape(const TPtrGroup<TString>& parts) {
+    if (parts.Count() == 0)
+        return false;
+    for (const TRecordShape& shape : kRecordShapes) {
+        if (*parts.At(0) == shape.type)
+            return parts.Count() == shape.fields + 1;
+    }
+    return false;
+}
 
 struct TOrderFile {
     TString folderName;
@@ -60,6 +89,44 @@ const char* UseWord(TMediaUse use) {
     return "outside";
 }
 
+// One folder name: not empty, no separator, drive or stream, not made only
+// of dots and spaces.
+bool IsOneFolderName(const TString& name) {
+    return name.IsValid() && name.Length() > 0 && name.Find("\\", 0) < 0 &&
+           name.Find("/", 0) < 0 && name.Find(":", 0) < 0 &&
+           !IsDotsOnlyName(name.CStr(), name.Length());
+}
+
+// A path relative to the earlier media folder that stays below it; empty is
+// the media folder itself.
+bool IsMediaRelativePath(const TString& path) {
+    return path.IsValid() && (path.Length() == 0 || IsContainedRelativePath(path));
+}
+
+// A title's old folder, unless the title took nothing from the media folder
+// ("outside"): then it is never used to delete anything.
+bool IsSafeMovieDir(const TString& use, const TString& movieDir) {
+    return use == "outside" || IsMediaRelativePath(movieDir);
+}
+
+bool HasSafeFields(const TPtrGroup<TString>& parts) {
+    if (IsType(parts, "filing"))
+        return IsOneFolderName(Field(parts, 2)) && IsSafeMovieDir(Field(parts, 3), Field(parts, 4));
+    if (IsType(parts, "discard"))
+        return IsSafeMovieDir(Field(parts, 3), Field(parts, 4));
+    if (IsType(parts, "done")) {
+        return IsOneFolderName(Field(parts, 3)) && IsOneFolderName(Field(parts, 4)) &&
+               IsSafeMovieDir(Field(parts, 5), Field(parts, 6));
+    }
+    if (IsType(parts, "kept"))
+        return IsMediaRelativePath(Field(parts, 1));
+    if (IsType(parts, "order"))
+        return IsOneFolderName(Field(parts, 1));
+    if (IsType(parts, "trim"))
+        return IsOneFolderName(Field(parts, 1));
+    return true;
+}
+
 TMediaUse UseOf(const TString& word) {
     if (word == "taken")
         return TMediaUse::Taken;
@@ -84,56 +151,106 @@ TUpdateJournal::~TUpdateJournal() {
         std::fclose(file_);
 }
 
-void TUpdateJournal::Start(const TString& stagingFolder, const TString& consoleFolder) {
-    stagingFolder_ = stagingFolder;
-    path_ = stagingFolder + kJournalName;
-    consoleFolder_ = consoleFolder;
-    if (Load()) {
-        resumed_ = true;
-        file_ = OpenForAppend(path_.CStr());
-        return;
-    }
-    // Nothing usable: a journal torn before its first record holds nothing
-    // that was done.
-    MakePath(stagingFolder.CStr());
-    if (PathExists(path_.CStr()))
-        RemoveFile(path_.CStr());
-    file_ = OpenForAppend(path_.CStr());
-    const TString fields[] = {consoleFolder};
-    Append("console", fields, 1);
-}
+// What a look over the journal's bytes found.
+struct TUpdateJournal::TScan {
+    int wholeEnd = 0;  // the end of the last whole record
+    int records = 0;
+    bool finished = false;
+    bool rescueBegun = false;
+    bool safeFields = true;
+    TString console;  // the first record's folder
+};
 
-// Replays the journal's complete lines; false when there is none, or it does
-// not begin with the console folder record.
-bool TUpdateJournal::Load() {
+TJournalStart TUpdateJournal::Start(const TString& libraryFolder, const TString& stagingFolder,
+                                    const TString& consoleFolder) {
+    stagingFolder_ = stagingFolder;
+    path_ = libraryFolder + kJournalName;
+    consoleFolder_ = consoleFolder;
     int length = 0;
     char* bytes = ReadWholeFileBytes(path_.CStr(), length);
-    if (bytes == nullptr)
-        return false;
-    bool started = false;
-    int lineStart = 0;
-    for (int i = 0; i < length; ++i) {
+    TScan scan;
+    if (bytes != nullptr)
+        Scan(bytes, length, scan);
+    TJournalStart start = TJournalStart::Fresh;
+    if (scan.finished) {
+        start = FinishEarlierRun();
+    } else if (scan.records > 0 && IsTrusted(scan, libraryFolder, consoleFolder)) {
+        start = Resume(bytes, length, scan);
+    }
+    delete[] bytes;
+    return start == TJournalStart::Fresh ? StartNew(consoleFolder) : start;
+}
+
+// Goes through the whole records, up to the first that is torn, garbled or of
+// no known shape, or the one that marks the journal finished.
+void TUpdateJournal::Scan(const char* bytes, int length, TScan& scan) {
+    for (int i = 0; i < length && !scan.finished; ++i) {
         if (bytes[i] != '\n')
             continue;
         TPtrGroup<TString> parts;
-        if (ParseJournalRecord(bytes + lineStart, i - lineStart, parts)) {
-            started = started || IsType(parts, "console");
-            if (started)
-                Apply(parts);
+        if (!ParseJournalRecord(bytes + scan.wholeEnd, i - scan.wholeEnd, parts) ||
+            !HasKnownShape(parts) || (scan.records == 0) != IsType(parts, "console")) {
+            return;
         }
+        if (scan.records == 0)
+            scan.console = Field(parts, 1);
+        scan.finished = IsType(parts, "finished");
+        scan.rescueBegun = scan.rescueBegun || IsType(parts, "rescue");
+        scan.safeFields = scan.safeFields && HasSafeFields(parts);
+        ++scan.records;
+        scan.wholeEnd = i + 1;
+    }
+}
+
+// The run the journal belongs to completed, and was stopped before it removed
+// the journal: that is all there is left to do.
+TJournalStart TUpdateJournal::FinishEarlierRun() {
+    RemoveEmptyFolder(stagingFolder_.CStr());
+    return RemoveFile(path_.CStr()) ? TJournalStart::FinishedEarlier : TJournalStart::Fresh;
+}
+
+// Replays the whole records and goes on after them; the file is cut back to
+// them first, so that the next record starts where they end.
+TJournalStart TUpdateJournal::Resume(const char* bytes, int length, const TScan& scan) {
+    if (scan.wholeEnd < length && !TruncateFile(path_.CStr(), scan.wholeEnd))
+        return TJournalStart::Unavailable;
+    int lineStart = 0;
+    for (int i = 0; i < scan.wholeEnd; ++i) {
+        if (bytes[i] != '\n')
+            continue;
+        TPtrGroup<TString> parts;
+        if (ParseJournalRecord(bytes + lineStart, i - lineStart, parts))
+            Apply(parts);
         lineStart = i + 1;
     }
-    const bool torn = lineStart < length;
-    delete[] bytes;
-    if (started && torn) {
-        // A record cut short by the interruption: the next one starts on a
-        // line of its own.
-        std::FILE* file = OpenForAppend(path_.CStr());
-        AppendAndFlush(file, "\n");
-        if (file != nullptr)
-            std::fclose(file);
-    }
-    return started;
+    file_ = OpenForAppend(path_.CStr());
+    resumed_ = true;
+    return file_ != nullptr ? TJournalStart::Resumed : TJournalStart::Unavailable;
+}
+
+// A new journal, over whatever was there.
+TJournalStart TUpdateJournal::StartNew(const TString& consoleFolder) {
+    file_ = OpenNewForAppend(path_.CStr());
+    if (file_ == nullptr)
+        return TJournalStart::Unavailable;
+    const TString fields[] = {consoleFolder};
+    Append("console", fields, 1);
+    CommitToDisk(file_);
+    return TJournalStart::Fresh;
+}
+
+// A journal is gone by only when every folder it names lies where this run
+// works: its console folder is this run's (or, once the rescue began, which
+// records the library folder in its place, this run's console folder is the
+// library folder), every name is one folder name, and every relative path
+// stays below the earlier media folder.
+bool TUpdateJournal::IsTrusted(const TScan& scan, const TString& libraryFolder,
+                               const TString& consoleFolder) const {
+    if (!scan.safeFields)
+        return false;
+    if (IsSameFolder(scan.console.CStr(), consoleFolder.CStr()))
+        return true;
+    return scan.rescueBegun && IsSameFolder(consoleFolder.CStr(), libraryFolder.CStr());
 }
 
 void TUpdateJournal::Append(const char* type, const TString* fields, int fieldCount) {
@@ -293,7 +410,7 @@ void TUpdateJournal::SaveOrderFile(const TString& categoryFolderName, const TStr
         return;
     int length = 0;
     char* bytes = ReadWholeFileBytes(path.CStr(), length);
-    TString hex(kMissingFile);
+    TString hex(PathExists(path.CStr()) ? kUnreadableFile : kMissingFile);
     if (bytes != nullptr) {
         const bool kept = HexText(bytes, length, hex);
         delete[] bytes;
@@ -310,6 +427,8 @@ void TUpdateJournal::RestoreOrderFiles(const TString& contentFolder) {
     orderFiles_.First();
     while (orderFiles_.Next(key, value)) {
         const TOrderFile& order = *static_cast<const TOrderFile*>(value);
+        if (order.hexBytes == kUnreadableFile)
+            continue;
         const TString path = contentFolder + order.folderName + '\\' + Word(Vocab::metadata_txt);
         if (order.hexBytes == kMissingFile) {
             if (PathExists(path.CStr()))
@@ -336,6 +455,9 @@ void TUpdateJournal::EndPositions(TMap& names) {
 void TUpdateJournal::BeginRescue(bool mediaInUse) {
     const TString fields[] = {TString(mediaInUse ? "1" : "0")};
     Append("rescue", fields, 1);
+    // The rescue deletes the catalogue: from here on, what the records say
+    // cannot be found again in the registry.
+    CommitToDisk(file_);
 }
 
 void TUpdateJournal::WriteTitleLines(std::FILE* log) {
@@ -354,11 +476,16 @@ bool TUpdateJournal::WasFiledInto(const TString& categoryFolderName) const {
     return filedFolders_.Lookup(FolderNameKey(categoryFolderName).CStr(), value);
 }
 
+void TUpdateJournal::MarkFinished() {
+    Append("finished", nullptr, 0);
+    CommitToDisk(file_);
+}
+
 void TUpdateJournal::Finish() {
     if (file_ != nullptr) {
         std::fclose(file_);
         file_ = nullptr;
     }
-    RemoveFile(path_.CStr());
     RemoveEmptyFolder(stagingFolder_.CStr());
+    RemoveFile(path_.CStr());
 }

@@ -18,9 +18,19 @@
 //   - the default categories the trim removes, which ends the positions pass;
 //   - the start of the rescue step, and whether the earlier media folder is
 //     in use by the new library.
+//   - that the run is finished, before the staging folder and the journal go.
+// Every record carries a check (updater/JournalRecord.h): a record torn by an
+// interruption or garbled ends the journal there, and the file is cut back to
+// the whole records before the next one is written. A journal whose folders
+// lie outside this run's library and console folders is not gone by at all.
+// The journal is forced to the disk (CommitToDisk) where a power cut that
+// kept the disk's later changes but lost the journal's tail could lose a
+// file: when it starts, before the rescue deletes the catalogue, and when
+// the run is finished.
+//
 // The journal also keeps, in memory, what those records add up to (the
 // media taken, the category folders filed into), for this run and the
-// interrupted one together. It is removed when the update completes.
+// interrupted one together. It is removed last, when the update completes.
 #pragma once
 
 #include <cstdio>
@@ -31,6 +41,13 @@
 #include "updater/ConsumedMedia.h"
 
 enum class TUpdatePhase { Titles, Positions, Trim, Rescue };
+
+enum class TJournalStart {
+    Fresh,            // a new journal: no run was interrupted
+    Resumed,          // an interrupted run's journal, to be finished
+    FinishedEarlier,  // an earlier run had finished; its journal is gone now
+    Unavailable,      // no journal can be kept here
+};
 
 // What a title's old folder gave the update pass.
 enum class TMediaUse { Outside, Taken, Untouched };
@@ -54,11 +71,13 @@ public:
     TUpdateJournal();
     ~TUpdateJournal();
 
-    // Picks up the journal that an interrupted run left in the staging folder
-    // (a full path ending in a backslash), or starts a new one for the given
-    // console folder. When no file can be kept, the journal still adds up its
-    // records in memory and the update runs as it would without it.
-    void Start(const TString& stagingFolder, const TString& consoleFolder);
+    // Picks up the journal that an interrupted run left in the library folder,
+    // or starts a new one for the given console folder. Folders are full
+    // paths ending in a backslash. Unavailable: the file cannot be made, cut
+    // back or written, and the update must change nothing that only the
+    // journal could make safe.
+    TJournalStart Start(const TString& libraryFolder, const TString& stagingFolder,
+                        const TString& consoleFolder);
     bool Resumed() const { return resumed_; }
     // The console folder of the run the journal belongs to.
     const TString& ConsoleFolder() const { return consoleFolder_; }
@@ -99,14 +118,24 @@ public:
     // False when a category folder filed into could not be noted.
     bool FiledFoldersComplete() const { return filedComplete_; }
 
-    // The update completed: the journal goes.
+    // The update's work is done: marks the journal finished, on the disk.
+    void MarkFinished();
+    // After every other effect of the run: the staging folder goes when it
+    // is empty, and then the journal. A journal that cannot be removed stays
+    // marked finished; the next run removes it and does nothing else.
     void Finish();
 
 private:
     TUpdateJournal(const TUpdateJournal&) = delete;
     TUpdateJournal& operator=(const TUpdateJournal&) = delete;
 
-    bool Load();
+    struct TScan;
+    static void Scan(const char* bytes, int length, TScan& scan);
+    bool IsTrusted(const TScan& scan, const TString& libraryFolder,
+                   const TString& consoleFolder) const;
+    TJournalStart FinishEarlierRun();
+    TJournalStart Resume(const char* bytes, int length, const TScan& scan);
+    TJournalStart StartNew(const TString& consoleFolder);
     void Apply(const TPtrGroup<TString>& parts);
     void ApplyTitle(const TPtrGroup<TString>& parts);
     void ApplyEndTitle(const TPtrGroup<TString>& parts);

@@ -15,6 +15,9 @@
 namespace {
 
 const char kLogFileName[] = "UpgradeLog.txt";
+const char kNoJournalLine[] =
+    "The update journal cannot be written: the earlier titles are left as they are for a later "
+    "run.\n";
 // The earlier version's media folder as a category folder name of the new
 // library: on an overlay install the two are the same folder.
 const char kMediaFolderAsCategory[] = "Zylmedia";
@@ -66,12 +69,25 @@ void RunContentUpdate(TProgressCallback callback, TRescueStep rescue) {
     if (!GetLibraryFolder(libraryFolder))
         return;
     MakePath(libraryFolder.CStr());
-    std::FILE* log = OpenTextForWrite((libraryFolder + kLogFileName).CStr());
-    if (log == nullptr)
-        return;
 
     TUpdateJournal journal;
-    journal.Start(libraryFolder + Word(Vocab::staging) + '\\', consoleFolder);
+    const TJournalStart start = journal.Start(
+        libraryFolder, libraryFolder + Word(Vocab::staging) + '\\', consoleFolder);
+    if (start == TJournalStart::FinishedEarlier)
+        return;
+    std::FILE* log = OpenTextForWrite((libraryFolder + kLogFileName).CStr());
+    if (log == nullptr) {
+        if (start == TJournalStart::Fresh)
+            journal.Finish();  // nothing was done: nothing to finish later
+        return;
+    }
+    if (start == TJournalStart::Unavailable) {
+        // Without a journal a stop could not be finished exactly: nothing is
+        // moved or deleted, and the catalogue stays for a later run.
+        std::fprintf(log, "%s", kNoJournalLine);
+        std::fclose(log);
+        return;
+    }
     if (journal.Resumed())
         std::fprintf(log, "Finishing an update that was interrupted.\n");
     std::fprintf(log, "Updating Titles:\n");
@@ -89,6 +105,7 @@ void RunContentUpdate(TProgressCallback callback, TRescueStep rescue) {
         journal.BeginRescue(MediaFolderInUse(journal, libraryFolder));
     if (rescue != nullptr)
         rescue(log, journal.ConsoleFolder().CStr(), libraryFolder.CStr(), journal.Consumed());
-    journal.Finish();
+    journal.MarkFinished();
     std::fclose(log);
+    journal.Finish();
 }

@@ -74,7 +74,8 @@ void TUpdateMovieAction::Visit(TProgressCallback callback, FILE* log) {
                 journal_->BeginTitle(index, titleKeyName, holdsEarlierFiles);
         }
         const TRegKey titleKey = moviesKey.OpenSubKey(titleKeyName);
-        Migrate(titleKey, titleFolderName, earlier != nullptr, migration, notes);
+        Migrate(titleKey, titleFolderName, earlier != nullptr, !holdsEarlierFiles, migration,
+                notes);
         if (migration.ok) {
             File(index, categoryFolderName, titleFolderName, migration, holdsEarlierFiles, notes);
         }
@@ -107,12 +108,13 @@ bool TUpdateMovieAction::ClearRemains(const TString& titleFolderName, TString& n
 // Rebuilds the title in the staging folder; metadata.txt is complete when
 // this returns.
 void TUpdateMovieAction::Migrate(const TRegKey& titleKey, const TString& titleFolderName,
-                                 bool resuming, TMigration& migration, TString& notes) {
+                                 bool resuming, bool ownCopy, TMigration& migration,
+                                 TString& notes) {
     TDoUpdate2 title(titleKey, stagingFolder + titleFolderName + '\\');
     if (consoleFolderGiven_)
         title.SetConsoleFolder(consoleFolder_);
     if (resuming)
-        title.ResumeMoves();
+        title.ResumeMoves(ownCopy);
     migration.movieDir = title.MovieDir();
     migration.ok = title.Open() && title.Rewrite();
     if (migration.ok)

@@ -39,7 +39,7 @@ private:
     struct TMigration;
 
     void Migrate(const TRegKey& titleKey, const TString& titleFolderName, bool resuming,
-                 TMigration& migration, TString& notes);
+                 bool ownCopy, TMigration& migration, TString& notes);
     void NoteKeptFiles(const TDoUpdate2& title, TString& notes);
     void File(int index, const TString& categoryFolderName, const TString& titleFolderName,
               const TMigration& migration, bool holdsEarlierFiles, TString& notes);

@@ -12,7 +12,7 @@
 namespace {
 
 // Room for every watched function (see kWatched).
-const int kSlots = 32;
+const int kSlots = 40;
 
 long long g_counts[kCallPhases][kSlots];
 long long* g_row = g_counts[kPhaseTitles];
@@ -155,9 +155,17 @@ const Watched kWatched[] = {
     LB_WATCH(26, CallKind::StreamWrite, fputc),
     LB_WATCH(27, CallKind::StreamWrite, fwrite),
     LB_WATCH(28, CallKind::StreamWrite, vfprintf),
+    // Forcing the journal onto the disk, and cutting it back.
+    LB_WATCH(29, CallKind::FileSystem, _commit),
+    LB_WATCH(30, CallKind::FileSystem, _chsize),
+    // Folder identity.
+    LB_WATCH(31, CallKind::FileSystem, CreateFileA),
+    LB_WATCH(32, CallKind::FileSystem, GetFileInformationByHandle),
+    LB_WATCH(33, CallKind::FileSystem, GetFullPathNameA),
+    LB_WATCH(34, CallKind::FileSystem, GetLongPathNameA),
     // Seen in the C run-time's own import table: the writes that reach the
     // system, from fflush, fclose or a stream that writes through.
-    LB_WATCH(29, CallKind::FileSystem, WriteFile),
+    LB_WATCH(35, CallKind::FileSystem, WriteFile),
 };
 const int kWatchedCount = sizeof kWatched / sizeof kWatched[0];
 static_assert(kWatchedCount <= kSlots, "more watched functions than slots");

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace FileFaults {
@@ -41,12 +42,28 @@ inline void CountOperation() {
     --left;
 }
 
+// LB_COMMIT_FILE = path: each commit of a file to the disk writes that
+// file's committed length there, so that a test can model a power cut, which
+// keeps what was committed and may lose any part of what came after.
+inline void NoteCommit(std::FILE* file) {
+    const char* notePath = std::getenv("LB_COMMIT_FILE");
+    if (notePath == nullptr || *notePath == '\0')
+        return;
+    const long length = std::ftell(file);
+    if (std::FILE* note = std::fopen(notePath, "w")) {
+        std::fprintf(note, "%ld\n", length);
+        std::fclose(note);
+    }
+}
+
 }  // namespace FileFaults
 
 #define LB_FILE_FAULT_POINT() ::FileFaults::CountOperation()
+#define LB_FILE_COMMIT_POINT(file) ::FileFaults::NoteCommit(file)
 
 #else
 
 #define LB_FILE_FAULT_POINT() ((void)0)
+#define LB_FILE_COMMIT_POINT(file) ((void)0)
 
 #endif

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <direct.h>
+#include <io.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -93,6 +94,32 @@ std::FILE* OpenForAppend(const char* path) {
         return nullptr;
     LB_FILE_FAULT_POINT();
     return std::fopen(path, "ab");
+}
+
+std::FILE* OpenNewForAppend(const char* path) {
+    if (path == nullptr)
+        return nullptr;
+    LB_FILE_FAULT_POINT();
+    return std::fopen(path, "wb");
+}
+
+bool CommitToDisk(std::FILE* file) {
+    if (file == nullptr || std::fflush(file) != 0)
+        return false;
+    const bool committed = _commit(_fileno(file)) == 0;
+    LB_FILE_COMMIT_POINT(file);
+    return committed;
+}
+
+bool TruncateFile(const char* path, long length) {
+    if (path == nullptr || length < 0)
+        return false;
+    LB_FILE_FAULT_POINT();
+    std::FILE* file = std::fopen(path, "r+b");
+    if (file == nullptr)
+        return false;
+    const bool cut = _chsize(_fileno(file), length) == 0;
+    return std::fclose(file) == 0 && cut;
 }
 
 bool AppendAndFlush(std::FILE* file, const char* text) {

@@ -20,6 +20,7 @@ TEST(ConsumedMediaTest, DeletesOnlyWhatATitleThatTookFilesLeftBehind) {
     consumed.NoteTaken("Arcade/Pinball\\");
     consumed.NoteUntouched("Games\\Broken\\");
     consumed.NoteUntouched("Other\\");
+    consumed.NoteTaken("games\\pin");  // a recorded folder without its backslash
 
     const MayDeleteCase cases[] = {
         {"Games\\readme.txt", true},         {"GAMES\\sub\\x.bin", true},
@@ -28,6 +29,9 @@ TEST(ConsumedMediaTest, DeletesOnlyWhatATitleThatTookFilesLeftBehind) {
         {"Arcade\\Pin.bin", false},  // in no title's folder
         {"Other\\file.bin", false},          {"stray.txt", false},
         {"Gamesx\\file.bin", false},
+        {"games\\pin\\table.bin", true},
+        {"games\\pinball\\table.bin", false},  // whole components only
+        {"games\\pin", true},
     };
     for (const MayDeleteCase& c : cases)
         EXPECT_EQ(c.mayDelete, consumed.MayDelete(c.path)) << c.path;

@@ -4,7 +4,12 @@
 // UpgradeLog.txt may differ), and no file of the earlier version may be lost.
 // Each run is a child process (update_child.exe, next to this test) whose
 // fault point k ends the process (LB_FAULT_AT=k). A second sweep stops the
-// rerun too, at a sample of points spread over both runs.
+// rerun too, at a sample of points spread over both runs. A third models a
+// power cut: after the stop, the journal loses part of what it had not yet
+// forced to the disk (back to its last commit, to an earlier record
+// boundary, or into a record), while every other change stays. The end state
+// may then differ from one uninterrupted run's, but no file may be lost and
+// nothing may be written outside the library and console folders.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -90,13 +95,16 @@ bool StartChild(std::string commandLine, PROCESS_INFORMATION& process) {
 // Runs the child once; faultAt 0 runs it without a fault. countFile, when not
 // empty, receives the number of fault points a complete run passed. The exit
 // code, or a code above 255 when the child could not be run.
-DWORD RunChild(int faultAt, const std::string& countFile = std::string()) {
+DWORD RunChild(int faultAt, const std::string& countFile = std::string(),
+               const std::string& commitFile = std::string()) {
     SetEnvironmentVariableA("LB_FAULT_AT", faultAt > 0 ? std::to_string(faultAt).c_str() : nullptr);
     SetEnvironmentVariableA("LB_FAULT_COUNT_FILE", countFile.empty() ? nullptr : countFile.c_str());
+    SetEnvironmentVariableA("LB_COMMIT_FILE", commitFile.empty() ? nullptr : commitFile.c_str());
     PROCESS_INFORMATION process = {};
     const bool started = StartChild("\"" + ChildPath() + "\" " + kSandboxKey, process);
     SetEnvironmentVariableA("LB_FAULT_AT", nullptr);
     SetEnvironmentVariableA("LB_FAULT_COUNT_FILE", nullptr);
+    SetEnvironmentVariableA("LB_COMMIT_FILE", nullptr);
     if (!started)
         return kChildNotStarted;
     DWORD code = kChildNoEnd;
@@ -125,7 +133,66 @@ std::string ExitCodeText(DWORD code) {
 struct SweepLayout {
     const char* what;
     bool overlay;  // the library installed into the earlier version's folder
+    bool longest;  // a library folder as long as one where a title can still be built
 };
+
+// What a power cut leaves of the journal's tail that was not forced to disk.
+enum class PowerCut { None, ToLastCommit, ToEarlierRecord, IntoARecord };
+
+const char kJournalName[] = "Update$journal.txt";
+const char kCommitNote[] = "commit.txt";
+// "staging\A\metadata.txt": the longest path a title with a one-letter name needs.
+const int kLongestLibraryFolder = 259 - 22;
+
+std::string ReadFileBytes(const std::string& path) {
+    std::string bytes;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        size_t read = 0;
+        while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            bytes.append(buffer, read);
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+bool WriteFileBytes(const std::string& path, const std::string& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+// The record type of the journal's last whole line.
+std::string LastRecordType(const std::string& journal, std::size_t end) {
+    const std::size_t start = journal.rfind('\n', end >= 2 ? end - 2 : 0);
+    const std::size_t from = start == std::string::npos || end < 2 ? 0 : start + 1;
+    return journal.substr(from, journal.find('\t', from) - from);
+}
+
+// Cuts the journal as a power cut would have left it; the type of the last
+// record it kept or tore in `cutRecord`. False when nothing was left to lose.
+bool CutJournal(const std::string& journalPath, const std::string& commitNote, PowerCut cut,
+                std::string& cutRecord) {
+    const std::string journal = ReadFileBytes(journalPath);
+    const std::size_t committed =
+        static_cast<std::size_t>(std::atol(ReadFileBytes(commitNote).c_str()));
+    if (journal.size() <= committed)
+        return false;
+    // The start of the last whole record that lies past the commit.
+    std::size_t lastStart = journal.rfind('\n', journal.size() - 2);
+    lastStart = lastStart == std::string::npos ? 0 : lastStart + 1;
+    if (lastStart < committed)
+        lastStart = committed;
+    std::size_t keep = committed;
+    if (cut == PowerCut::ToEarlierRecord)
+        keep = lastStart;
+    if (cut == PowerCut::IntoARecord)
+        keep = lastStart + (journal.size() - lastStart) / 2;
+    cutRecord = LastRecordType(journal, journal.size());
+    return WriteFileBytes(journalPath, journal.substr(0, keep));
+}
 
 void PrintTo(const SweepLayout& layout, std::ostream* out) {
     *out << layout.what;
@@ -135,7 +202,12 @@ class FaultSweepTest : public testing::TestWithParam<SweepLayout> {
 protected:
     std::string Console(const TempFolder& root) const { return root.PathOf("Old\\"); }
     std::string Library(const TempFolder& root) const {
-        return GetParam().overlay ? Console(root) : root.PathOf("New\\");
+        if (GetParam().overlay)
+            return Console(root);
+        if (!GetParam().longest)
+            return root.PathOf("New\\");
+        const std::string base = root.PathOf("New");
+        return base + std::string(kLongestLibraryFolder - 1 - base.size(), 'L') + "\\";
     }
 
     // Titles in three categories: one whose display name is a default
@@ -143,8 +215,11 @@ protected:
     // the trim must then leave alone), two titles of one name in one
     // category, a title whose files are missing, files below the movie's
     // folder, a file no url names, icons; user files in subfolders, and the
-    // obsolete files. The new library comes with the default categories
-    // "Sports" and "Puzzles".
+    // obsolete files; a title whose old folder holds "sub\pic.gif" and
+    // "sub_pic.gif", two whose old folders share the start of their names,
+    // and a title with a one-letter name. The new library comes with the
+    // default categories "Sports" (with a long order file) and "Puzzles",
+    // and with a setup program's own "INSTALL.LOG" and "Download\readme.txt".
     EarlierLibrary SmallLibrary(const TempFolder& root) const {
         EarlierLibrary earlier(Console(root));
         earlier.Category("Puzzles ")
@@ -166,7 +241,16 @@ protected:
             .Title("Ghost", "xyz://site/games/ghost.vng")
             .With("xyz://site/games/ghost/level.bin")
             .FilesMissing();
-        earlier.Category("Games").Title("Maze", "xyz://site/games/maze.vng");
+        earlier.Category("Games")
+            .Title("Maze", "xyz://site/games/maze.vng")
+            .Title("Pic", "xyz://site/games/pic.vng")
+            .MovieDir("games\\pic\\")
+            .With("xyz://site/games/sub/pic.gif")
+            .Unused("sub_pic.gif")
+            .Title("Pictures", "xyz://site/games/pictures.vng")
+            .MovieDir("games\\pictures\\")
+            .FilesMissing();
+        earlier.Category("A").Title("A", "xyz://site/a.vng").NoIcon();
         earlier.UserFile("saves\\slot1.sav")
             .UserFile("saves\\old\\slot0.sav")
             .UserFile("readme.txt")
@@ -184,8 +268,22 @@ protected:
             if (!WriteFileMakingFolders(sample, "sample"))
                 return false;
         }
+        if (GetParam().longest) {
+            // No room below this library folder for the new version's own titles.
+            return WriteFileMakingFolders(Library(root) + "INSTALL.LOG", "the setup program's log") &&
+                   WriteFileMakingFolders(Library(root) + "Download\\readme.txt", "setup readme");
+        }
+        std::string order = "Sample";
+        for (int i = 1; i <= 150; ++i)
+            order += ", Retired title " + std::to_string(i);
+        if (!WriteFileMakingFolders(Library(root) + "content\\Sports\\metadata.txt", order + "\r\n"))
+            return false;
         if (GetParam().overlay)
             return true;
+        if (!WriteFileMakingFolders(Library(root) + "INSTALL.LOG", "the setup program's log") ||
+            !WriteFileMakingFolders(Library(root) + "Download\\readme.txt", "setup readme")) {
+            return false;
+        }
         return WriteFileMakingFolders(root.PathOf("New\\readme.txt"), "user file readme.txt\n") &&
                CreateDirectoryA(root.PathOf("New\\saves").c_str(), nullptr);
     }
@@ -193,12 +291,18 @@ protected:
     // Runs the update once per fault point given (a run stopped there, or
     // ended before it), then once to its end. Empty when every run did so;
     // otherwise which run did neither and how it ended.
-    static std::string RunStopping(const std::vector<int>& faultPoints) {
-        for (int faultAt : faultPoints) {
-            const DWORD code = RunChild(faultAt);
+    // cut: what a power cut at the first stop leaves of the journal.
+    std::string RunStopping(const TempFolder& root, const std::vector<int>& faultPoints,
+                            PowerCut cut, std::string& cutRecord) const {
+        const std::string commitNote = root.PathOf(kCommitNote);
+        for (std::size_t i = 0; i < faultPoints.size(); ++i) {
+            const int faultAt = faultPoints[i];
+            const DWORD code = RunChild(faultAt, std::string(), commitNote);
             if (code != kFaultExitCode && code != 0)
                 return "the run stopping at " + std::to_string(faultAt) + " ended with " +
                        ExitCodeText(code);
+            if (i == 0 && cut != PowerCut::None)
+                CutJournal(Library(root) + kJournalName, commitNote, cut, cutRecord);
         }
         const DWORD code = RunChild(0);
         return code == 0 ? std::string() : "the last run ended with " + ExitCodeText(code);
@@ -206,15 +310,54 @@ protected:
 
     // The end state after the runs, for a freshly seeded library; the files
     // the runs lost, by path, in `lost`.
-    EndState StateAfter(const std::vector<int>& faultPoints, std::string& lost) const {
+    EndState StateAfter(const std::vector<int>& faultPoints, std::string& lost,
+                        PowerCut cut = PowerCut::None, std::string* cutRecord = nullptr) const {
         RegistrySandbox sandbox;
         TempFolder root;
         const EarlierLibrary earlier = SmallLibrary(root);
         EXPECT_TRUE(Seed(root, earlier));
         const FileHashes before = FileHashesBelow(Console(root));
-        EXPECT_EQ("", RunStopping(faultPoints));
-        lost = LostFiles(root, earlier, before);
+        const FileHashes libraryBefore = FileHashesBelow(Library(root));
+        std::string torn;
+        EXPECT_EQ("", RunStopping(root, faultPoints, cut, torn));
+        if (cutRecord != nullptr)
+            *cutRecord = torn;
+        lost = LostFiles(root, earlier, before) + LostLibraryFiles(root, libraryBefore) +
+               WrittenOutside(root);
+        DeleteFileA(root.PathOf(kCommitNote).c_str());
         return ReadEndState(root.Path(), Library(root).substr(root.Path().size()) + kLogName);
+    }
+
+    // The new library's own files that are gone or changed, other than the
+    // order files the positions pass rewrites; the setup program's files
+    // among them.
+    std::string LostLibraryFiles(const TempFolder& root, const FileHashes& before) const {
+        if (GetParam().overlay)
+            return std::string();
+        const FileHashes now = FileHashesBelow(Library(root));
+        std::string lost;
+        for (const auto& file : before) {
+            const auto kept = now.find(file.first);
+            const bool orderFile = Lower(file.first).find("metadata.txt") != std::string::npos &&
+                                   Lower(file.first).find("sample") == std::string::npos;
+            if ((kept == now.end() || kept->second != file.second) && !orderFile)
+                lost += " library:" + file.first;
+        }
+        return lost;
+    }
+
+    // Files below the test's folder that lie outside the library and console
+    // folders.
+    std::string WrittenOutside(const TempFolder& root) const {
+        const std::string library = Library(root).substr(root.Path().size());
+        const std::string console = Console(root).substr(root.Path().size());
+        std::string outside;
+        for (const auto& file : FileHashesBelow(root.Path())) {
+            if (file.first.compare(0, library.size(), library) != 0 &&
+                file.first.compare(0, console.size(), console) != 0 && file.first != kCommitNote)
+                outside += " outside:" + file.first;
+        }
+        return outside;
     }
 
     // The number of fault points an uninterrupted update passes.
@@ -315,9 +458,45 @@ TEST_P(FaultSweepTest, AnUpdateStoppedTwiceAndRunAgainEndsAsOneUninterruptedRun)
     }
 }
 
+// A power cut at each change in turn: the journal keeps what it forced to
+// the disk and loses part of the rest, while every change to the disk and the
+// registry stays. Then the update runs to its end; where the cut tore an
+// "order" record (a category's order file, kept whole in the journal), the
+// rerun is stopped once more before it runs to its end.
+TEST_P(FaultSweepTest, AnUpdateCutByAPowerLossAndRunAgainLosesNothing) {
+#if !defined(_WIN64)
+    GTEST_SKIP() << "hundreds of processes: the emulated 32-bit Wine takes about 50 s for each";
+#endif
+    const int faultPoints = FaultPointCount();
+    ASSERT_GT(faultPoints, 50);
+    const PowerCut cuts[] = {PowerCut::ToLastCommit, PowerCut::ToEarlierRecord,
+                             PowerCut::IntoARecord};
+    std::vector<int> tornOrders;
+    for (int k = 1; k <= faultPoints && !HasFailure(); ++k) {
+        const PowerCut cut = cuts[k % 3];
+        SCOPED_TRACE("power cut " + std::to_string(static_cast<int>(cut)) + " at change " +
+                     std::to_string(k) + " of " + std::to_string(faultPoints));
+        std::string lost;
+        std::string cutRecord;
+        StateAfter({k}, lost, cut, &cutRecord);
+        EXPECT_EQ("", lost) << "files lost, or written outside";
+        if (cut == PowerCut::IntoARecord && cutRecord == "order")
+            tornOrders.push_back(k);
+    }
+    ASSERT_FALSE(tornOrders.empty()) << "no cut tore an order record";
+    for (int second : {1, 9, 40}) {
+        SCOPED_TRACE("an order record torn at change " + std::to_string(tornOrders.front()) +
+                     ", then stopped at change " + std::to_string(second) + " of the rerun");
+        std::string lost;
+        StateAfter({tornOrders.front(), second}, lost, PowerCut::IntoARecord);
+        EXPECT_EQ("", lost) << "files lost, or written outside";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, FaultSweepTest,
-                         testing::Values(SweepLayout{"IntoANewFolder", false},
-                                         SweepLayout{"OverTheEarlierFolder", true}),
+                         testing::Values(SweepLayout{"IntoANewFolder", false, false},
+                                         SweepLayout{"OverTheEarlierFolder", true, false},
+                                         SweepLayout{"IntoTheLongestFolder", false, true}),
                          [](const testing::TestParamInfo<SweepLayout>& info) {
                              return std::string(info.param.what);
                          });

@@ -1,10 +1,13 @@
 // The update journal: its records survive any text a name can hold, a record
-// cut short by an interruption is dropped, and a journal read back adds up to
-// what was recorded.
+// torn or garbled ends the journal there, a journal of other folders is not
+// gone by, and a journal read back adds up to what was recorded.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/Map.h"
 #include "core/PtrGroup.h"
 #include "core/String.h"
 #include "tests/wine/support/TempFolder.h"
@@ -29,6 +32,29 @@ TEST(JournalRecordTest, FieldsComeBackWhateverTheyHold) {
         EXPECT_STREQ(fields[i].CStr(), parts.At(i + 1)->CStr()) << "field " << i;
 }
 
+TEST(JournalRecordTest, ARecordThatFailsItsCheckIsRefused) {
+    const TString fields[] = {TString("0"), TString("t1"), TString("0")};
+    TString line;
+    ASSERT_TRUE(FormatJournalRecord("begin", fields, 3, line));
+    const std::string whole(line.CStr(), line.Length() - 1);
+    std::string flipped = whole;
+    flipped[6] = 'x';
+    const std::string cases[] = {
+        whole.substr(0, whole.size() - 1),  // torn in its check
+        whole.substr(0, 8),                 // torn in its fields
+        flipped,                            // garbled
+        "begin\t0\tt1\t0",                  // no check at all
+        "",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        TPtrGroup<TString> parts;
+        EXPECT_FALSE(ParseJournalRecord(text.c_str(), static_cast<int>(text.size()), parts));
+    }
+    TPtrGroup<TString> parts;
+    EXPECT_TRUE(ParseJournalRecord(whole.c_str(), static_cast<int>(whole.size()), parts));
+}
+
 TEST(JournalRecordTest, BytesRoundTripThroughHexText) {
     const char bytes[] = {'A', ',', ' ', '\r', '\n', '\0', '\xff'};
     TString hex;
@@ -43,18 +69,21 @@ TEST(JournalRecordTest, BytesRoundTripThroughHexText) {
 
 class UpdateJournalTest : public testing::Test {
 protected:
-    std::string Staging() const { return root_.PathOf("staging\\"); }
-    std::string JournalText() const {
-        return root_.ReadBytes("staging\\UpdateLudobox$journal.txt");
+    TString Library() const { return TString(root_.Path().c_str()); }
+    TString Staging() const { return TString(root_.PathOf("staging\\").c_str()); }
+    TJournalStart Start(TUpdateJournal& journal, const char* console = "C:\\Old\\") const {
+        return journal.Start(Library(), Staging(), TString(console));
     }
+    std::string JournalText() const { return root_.ReadBytes(kJournalFile); }
 
+    static constexpr const char* kJournalFile = "Update$journal.txt";
     TempFolder root_;
 };
 
 TEST_F(UpdateJournalTest, ARunThatStoppedIsPickedUpWithWhatItRecorded) {
     {
         TUpdateJournal first;
-        first.Start(Staging().c_str(), "C:\\Old\\");
+        EXPECT_EQ(TJournalStart::Fresh, Start(first));
         EXPECT_FALSE(first.Resumed());
         first.BeginTitle(0, "t1", false);
         first.FileTitle(0, "Pinball #2", TMediaUse::Taken, "Pinball\\");
@@ -63,7 +92,7 @@ TEST_F(UpdateJournalTest, ARunThatStoppedIsPickedUpWithWhatItRecorded) {
         first.KeepFile("Tiles\\b.bin");
     }  // stopped: the journal stays
     TUpdateJournal second;
-    second.Start(Staging().c_str(), "C:\\Library\\");
+    ASSERT_EQ(TJournalStart::Resumed, Start(second));
     ASSERT_TRUE(second.Resumed());
     EXPECT_STREQ("C:\\Old\\", second.ConsoleFolder().CStr());
     EXPECT_EQ(TUpdatePhase::Titles, second.Phase());
@@ -78,62 +107,177 @@ TEST_F(UpdateJournalTest, ARunThatStoppedIsPickedUpWithWhatItRecorded) {
     EXPECT_TRUE(second.Consumed().MayDelete("Pinball\\notes.txt"));
     EXPECT_FALSE(second.Consumed().MayDelete("Tiles\\b.bin"));
 
+    root_.MakeSubfolder("staging");
+    second.MarkFinished();
     second.Finish();
     EXPECT_FALSE(root_.Exists("staging"));
+    EXPECT_FALSE(root_.Exists(kJournalFile));
 }
 
-TEST_F(UpdateJournalTest, ARecordCutShortIsDroppedAndTheNextStartsOnItsOwnLine) {
-    {
-        TUpdateJournal first;
-        first.Start(Staging().c_str(), "C:\\Old\\");
-        first.BeginTitle(0, "t1", false);
+// What follows the whole records: each ends the journal there, and the file
+// is cut back to the whole records before the next one is written.
+TEST_F(UpdateJournalTest, ATornOrGarbledRecordEndsTheJournalWhereItStands) {
+    const TString doneFields[] = {TString("0"), TString("1"), TString("Sports"),
+                                  TString("Pinball"), TString("taken"), TString("Pinball\\")};
+    TString done;
+    ASSERT_TRUE(FormatJournalRecord("done", doneFields, 6, done));
+    const std::string doneLine = done.CStr();
+    std::string garbled = doneLine;
+    garbled[2] = 'X';
+    TString odd;
+    ASSERT_TRUE(FormatJournalRecord("done", doneFields, 5, odd));
+    TString unknown;
+    ASSERT_TRUE(FormatJournalRecord("erase", doneFields, 1, unknown));
+    const std::string tails[] = {
+        doneLine.substr(0, 12),     // torn: no line feed
+        garbled,                    // garbled, then a whole record after it
+        std::string(odd.CStr()),    // a field short
+        std::string(unknown.CStr()),
+    };
+    for (const std::string& tail : tails) {
+        SCOPED_TRACE(tail);
+        std::string whole;
+        {
+            TUpdateJournal first;
+            Start(first);
+            first.BeginTitle(0, "t1", false);
+            whole = JournalText();
+        }
+        root_.WriteBytes(kJournalFile, whole + tail + doneLine);
+        {
+            TUpdateJournal second;
+            ASSERT_EQ(TJournalStart::Resumed, Start(second));
+            ASSERT_NE(nullptr, second.Title(0));
+            EXPECT_EQ(TJournalTitle::Begun, second.Title(0)->state);
+            EXPECT_EQ(whole, JournalText()) << "cut back to the whole records";
+            second.EndTitle(0, false, "Sports", "Pinball", TMediaUse::Untouched, "");
+        }
+        TUpdateJournal third;
+        ASSERT_EQ(TJournalStart::Resumed, Start(third));
+        ASSERT_NE(nullptr, third.Title(0));
+        EXPECT_EQ(TJournalTitle::Done, third.Title(0)->state);
+        EXPECT_FALSE(third.Title(0)->ok);
+        root_.WriteBytes(kJournalFile, "");
     }
-    root_.WriteBytes("staging\\UpdateLudobox$journal.txt", JournalText() + "done\t0\t1\tSpo");
-    {
-        TUpdateJournal second;
-        second.Start(Staging().c_str(), "C:\\Old\\");
-        ASSERT_TRUE(second.Resumed());
-        ASSERT_NE(nullptr, second.Title(0));
-        EXPECT_EQ(TJournalTitle::Begun, second.Title(0)->state);
-        second.EndTitle(0, false, "Sports", "Pinball", TMediaUse::Untouched, "");
-    }
-    TUpdateJournal third;
-    third.Start(Staging().c_str(), "C:\\Old\\");
-    ASSERT_NE(nullptr, third.Title(0));
-    EXPECT_EQ(TJournalTitle::Done, third.Title(0)->state);
-    EXPECT_FALSE(third.Title(0)->ok);
 }
 
 TEST_F(UpdateJournalTest, AJournalWithoutItsFirstRecordStartsAfresh) {
-    root_.WriteBytes("staging\\UpdateLudobox$journal.txt", "conso");
+    root_.WriteBytes(kJournalFile, "conso");
     TUpdateJournal journal;
-    journal.Start(Staging().c_str(), "C:\\Old\\");
+    EXPECT_EQ(TJournalStart::Fresh, Start(journal));
     EXPECT_FALSE(journal.Resumed());
-    EXPECT_EQ("console\tC:\\\\Old\\\\\n", JournalText());
+    EXPECT_EQ(0u, JournalText().find("console\tC:\\\\Old\\\\\t")) << JournalText();
+}
+
+// A journal is gone by only when the folders it names are this run's.
+TEST_F(UpdateJournalTest, AJournalOfOtherFoldersIsNotGoneBy) {
+    struct OtherCase {
+        const char* what;
+        void (*record)(TUpdateJournal&);
+    };
+    const OtherCase cases[] = {
+        {"a filing name that is a path",
+         [](TUpdateJournal& j) { j.FileTitle(0, "..\\..\\Windows", TMediaUse::Taken, "P\\"); }},
+        {"a category that is a path",
+         [](TUpdateJournal& j) {
+             j.EndTitle(0, true, "C:\\Games", "Pinball", TMediaUse::Taken, "P\\");
+         }},
+        {"an old folder outside the media folder",
+         [](TUpdateJournal& j) { j.EndTitle(0, true, "Sports", "P", TMediaUse::Taken, "..\\"); }},
+        {"a kept file outside the media folder", [](TUpdateJournal& j) { j.KeepFile("..\\x"); }},
+        {"an order file of a path",
+         [](TUpdateJournal& j) { j.SaveOrderFile("..", "C:\\nowhere\\metadata.txt"); }},
+    };
+    for (const OtherCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            TUpdateJournal first;
+            Start(first);
+            c.record(first);
+        }
+        TUpdateJournal second;
+        EXPECT_EQ(TJournalStart::Fresh, Start(second));
+        EXPECT_EQ(nullptr, second.Title(0));
+        EXPECT_EQ(TUpdatePhase::Titles, second.Phase());
+    }
+    {
+        TUpdateJournal first;
+        Start(first, "C:\\Other\\");
+        first.EndTitle(0, true, "Sports", "Pinball", TMediaUse::Taken, "P\\");
+    }
+    TUpdateJournal second;
+    EXPECT_EQ(TJournalStart::Fresh, Start(second, "C:\\Old\\")) << "another console folder";
+    EXPECT_STREQ("C:\\Old\\", second.ConsoleFolder().CStr());
+}
+
+// Once the rescue began, the console record names the library folder.
+TEST_F(UpdateJournalTest, AfterTheRescueBeganTheConsoleRecordMayBeTheLibrary) {
+    {
+        TUpdateJournal first;
+        Start(first, "C:\\Old\\");
+        first.EndTitles(true);
+        TMap trimmed;
+        first.EndPositions(trimmed);
+        first.BeginRescue(false);
+    }
+    TUpdateJournal second;
+    ASSERT_EQ(TJournalStart::Resumed, Start(second, root_.Path().c_str()));
+    EXPECT_STREQ("C:\\Old\\", second.ConsoleFolder().CStr());
+    EXPECT_EQ(TUpdatePhase::Rescue, second.Phase());
+}
+
+// A run stopped after its journal was marked finished: the next run removes
+// what is left of it, and does nothing else.
+TEST_F(UpdateJournalTest, AFinishedJournalIsRemovedByTheNextRun) {
+    {
+        TUpdateJournal first;
+        Start(first);
+        first.MarkFinished();
+    }
+    root_.MakeSubfolder("staging");
+    TUpdateJournal second;
+    EXPECT_EQ(TJournalStart::FinishedEarlier, Start(second));
+    EXPECT_FALSE(root_.Exists(kJournalFile));
+    EXPECT_FALSE(root_.Exists("staging"));
+}
+
+TEST_F(UpdateJournalTest, WithoutAPlaceForTheJournalNothingStarts) {
+    TUpdateJournal journal;
+    EXPECT_EQ(TJournalStart::Unavailable,
+              journal.Start(TString(root_.PathOf("missing\\").c_str()), Staging(), "C:\\Old\\"));
 }
 
 TEST_F(UpdateJournalTest, OrderFilesArePutBackAsTheyWere) {
     root_.WriteBytes("content\\Sports\\metadata.txt", "B, A\r\n");
     root_.MakeSubfolder("content\\Games");
+    root_.WriteBytes("content\\Locked\\metadata.txt", "L\r\n");
     const std::string content = root_.PathOf("content\\");
     {
         TUpdateJournal first;
-        first.Start(Staging().c_str(), "C:\\Old\\");
+        Start(first);
         first.EndTitles(true);
         first.SaveOrderFile("Sports", (content + "Sports\\metadata.txt").c_str());
         first.SaveOrderFile("Games", (content + "Games\\metadata.txt").c_str());
+        // There, but not readable now: it is left alone.
+        HANDLE locked = CreateFileA((content + "Locked\\metadata.txt").c_str(), GENERIC_READ, 0,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, locked);
+        first.SaveOrderFile("Locked", (content + "Locked\\metadata.txt").c_str());
+        CloseHandle(locked);
     }
     root_.WriteBytes("content\\Sports\\metadata.txt", "A, B\r\n");
     root_.WriteBytes("content\\Games\\metadata.txt", "C\r\n");
+    root_.WriteBytes("content\\Locked\\metadata.txt", "L, M\r\n");
 
     TUpdateJournal second;
-    second.Start(Staging().c_str(), "C:\\Old\\");
+    Start(second);
     EXPECT_EQ(TUpdatePhase::Positions, second.Phase());
     // A second record of the same folder changes nothing.
     second.SaveOrderFile("SPORTS", (content + "Sports\\metadata.txt").c_str());
     second.RestoreOrderFiles(content.c_str());
     EXPECT_EQ("B, A\r\n", root_.ReadBytes("content\\Sports\\metadata.txt"));
     EXPECT_FALSE(root_.Exists("content\\Games\\metadata.txt"));
+    EXPECT_EQ("L, M\r\n", root_.ReadBytes("content\\Locked\\metadata.txt"));
 }
 
 }  // namespace

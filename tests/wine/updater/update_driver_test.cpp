@@ -271,9 +271,10 @@ TEST_F(UpdateDriverTest, FinishesAnInterruptedRunFromItsJournal) {
     EarlierLibrary earlier(Console());
     earlier.Category("Sports").Title("Pinball", "xyz://site/games/pinball.vng");
     Seed(earlier);
+    root.MakeSubfolder("New");
     {
         TUpdateJournal stopped;
-        stopped.Start((Library() + "staging\\").c_str(), Console().c_str());
+        stopped.Start(Library().c_str(), (Library() + "staging\\").c_str(), Console().c_str());
         stopped.EndTitle(0, true, "Sports", "Pinball", TMediaUse::Taken, "Pinball\\");
         stopped.EndTitles(true);
         TMap trimmed;

@@ -92,9 +92,8 @@ const char* UseWord(TMediaUse use) {
 // One folder name: not empty, no separator, drive or stream, not made only
 // of dots and spaces.
 bool IsOneFolderName(const TString& name) {
-    return name.IsValid() && name.Length() > 0 && name.Find("\\", 0) < 0 &&
-           name.Find("/", 0) < 0 && name.Find(":", 0) < 0 &&
-           !IsDotsOnlyName(name.CStr(), name.Length());
+    return name.IsValid() && name.Length() > 0 && name.Find("\\", 0) < 0 && name.Find("/", 0) < 0 &&
+           name.Find(":", 0) < 0 && !IsDotsOnlyName(name.CStr(), name.Length());
 }
 
 // A path relative to the earlier media folder that stays below it; empty is

@@ -71,8 +71,8 @@ void RunContentUpdate(TProgressCallback callback, TRescueStep rescue) {
     MakePath(libraryFolder.CStr());
 
     TUpdateJournal journal;
-    const TJournalStart start = journal.Start(
-        libraryFolder, libraryFolder + Word(Vocab::staging) + '\\', consoleFolder);
+    const TJournalStart start =
+        journal.Start(libraryFolder, libraryFolder + Word(Vocab::staging) + '\\', consoleFolder);
     if (start == TJournalStart::FinishedEarlier)
         return;
     std::FILE* log = OpenTextForWrite((libraryFolder + kLogFileName).CStr());

@@ -23,11 +23,14 @@ TEST(ConsumedMediaTest, DeletesOnlyWhatATitleThatTookFilesLeftBehind) {
     consumed.NoteTaken("games\\pin");  // a recorded folder without its backslash
 
     const MayDeleteCase cases[] = {
-        {"Games\\readme.txt", true},         {"GAMES\\sub\\x.bin", true},
+        {"Games\\readme.txt", true},
+        {"GAMES\\sub\\x.bin", true},
         {"Games\\Broken\\movie.vng", false},  // a title inside that took nothing
-        {"games/broken/movie.vng", false},   {"Arcade\\Pinball\\table.bin", true},
+        {"games/broken/movie.vng", false},
+        {"Arcade\\Pinball\\table.bin", true},
         {"Arcade\\Pin.bin", false},  // in no title's folder
-        {"Other\\file.bin", false},          {"stray.txt", false},
+        {"Other\\file.bin", false},
+        {"stray.txt", false},
         {"Gamesx\\file.bin", false},
         {"games\\pin\\table.bin", true},
         {"games\\pinball\\table.bin", false},  // whole components only

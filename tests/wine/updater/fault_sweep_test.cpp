@@ -270,13 +270,15 @@ protected:
         }
         if (GetParam().longest) {
             // No room below this library folder for the new version's own titles.
-            return WriteFileMakingFolders(Library(root) + "INSTALL.LOG", "the setup program's log") &&
+            return WriteFileMakingFolders(Library(root) + "INSTALL.LOG",
+                                          "the setup program's log") &&
                    WriteFileMakingFolders(Library(root) + "Download\\readme.txt", "setup readme");
         }
         std::string order = "Sample";
         for (int i = 1; i <= 150; ++i)
             order += ", Retired title " + std::to_string(i);
-        if (!WriteFileMakingFolders(Library(root) + "content\\Sports\\metadata.txt", order + "\r\n"))
+        if (!WriteFileMakingFolders(Library(root) + "content\\Sports\\metadata.txt",
+                                    order + "\r\n"))
             return false;
         if (GetParam().overlay)
             return true;

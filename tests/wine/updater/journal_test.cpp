@@ -117,7 +117,7 @@ TEST_F(UpdateJournalTest, ARunThatStoppedIsPickedUpWithWhatItRecorded) {
 // What follows the whole records: each ends the journal there, and the file
 // is cut back to the whole records before the next one is written.
 TEST_F(UpdateJournalTest, ATornOrGarbledRecordEndsTheJournalWhereItStands) {
-    const TString doneFields[] = {TString("0"), TString("1"), TString("Sports"),
+    const TString doneFields[] = {TString("0"),       TString("1"),     TString("Sports"),
                                   TString("Pinball"), TString("taken"), TString("Pinball\\")};
     TString done;
     ASSERT_TRUE(FormatJournalRecord("done", doneFields, 6, done));
@@ -129,9 +129,9 @@ TEST_F(UpdateJournalTest, ATornOrGarbledRecordEndsTheJournalWhereItStands) {
     TString unknown;
     ASSERT_TRUE(FormatJournalRecord("erase", doneFields, 1, unknown));
     const std::string tails[] = {
-        doneLine.substr(0, 12),     // torn: no line feed
-        garbled,                    // garbled, then a whole record after it
-        std::string(odd.CStr()),    // a field short
+        doneLine.substr(0, 12),   // torn: no line feed
+        garbled,                  // garbled, then a whole record after it
+        std::string(odd.CStr()),  // a field short
         std::string(unknown.CStr()),
     };
     for (const std::string& tail : tails) {

@@ -20,7 +20,7 @@ TEST(ConsumedMediaTest, DeletesOnlyWhatATitleThatTookFilesLeftBehind) {
     consumed.NoteTaken("Arcade/Pinball\\");
     consumed.NoteUntouched("Games\\Broken\\");
     consumed.NoteUntouched("Other\\");
-    consumed.NoteTaken("games\\pin");  // a recorded folder without its backslash
+    consumed.NoteTaken("Flippers\\pin");  // a recorded folder without its backslash
 
     const MayDeleteCase cases[] = {
         {"Games\\readme.txt", true},
@@ -32,9 +32,9 @@ TEST(ConsumedMediaTest, DeletesOnlyWhatATitleThatTookFilesLeftBehind) {
         {"Other\\file.bin", false},
         {"stray.txt", false},
         {"Gamesx\\file.bin", false},
-        {"games\\pin\\table.bin", true},
-        {"games\\pinball\\table.bin", false},  // whole components only
-        {"games\\pin", true},
+        {"Flippers\\pin\\table.bin", true},
+        {"Flippers\\pinball\\table.bin", false},  // whole components only
+        {"Flippers\\pin", true},
     };
     for (const MayDeleteCase& c : cases)
         EXPECT_EQ(c.mayDelete, consumed.MayDelete(c.path)) << c.path;

@@ -1,7 +1,10 @@
 # Checks a lane's built DLLs: exactly the expected export names, undecorated,
 # and imports from system DLLs only (no mingw run-time DLL).
-set(expected_LbSave "GetSaveModuleFuncs")
-set(expected_LbInstaller "DoInstall;DoUninstall;UpdateLudobox")
+# The expected names are the exports the public headers declare.
+include(${CMAKE_CURRENT_LIST_DIR}/Exports.cmake)
+lb_header_exports(${CMAKE_CURRENT_LIST_DIR}/../include/ludobox/LbSave.h expected_LbSave unused)
+lb_header_exports(${CMAKE_CURRENT_LIST_DIR}/../include/ludobox/LbInstaller.h expected_LbInstaller
+                  unused)
 set(system_dlls "ADVAPI32.dll;KERNEL32.dll;USER32.dll;msvcrt.dll;GDI32.dll;COMCTL32.dll")
 
 function(check_dll path name)

@@ -1,10 +1,13 @@
-# lb_add_deliverable(NAME DESCRIPTION DEF_TEMPLATE SOURCES... LIBS ...)
+include(${CMAKE_CURRENT_LIST_DIR}/Exports.cmake)
+
+# lb_add_deliverable(NAME DESCRIPTION HEADER SOURCES... LIBS ...)
 # Builds one of the shipped DLLs: its export sources, the shared module entry,
-# a VERSIONINFO fed from the project version, and a .def file that gives the
-# exports their plain, undecorated names.
+# a VERSIONINFO fed from the project version, and a .def file, made from the
+# exports the public header declares, that gives them their plain,
+# undecorated names.
 # In the win32 lane the target stands for the shipped DLL instead: the one of
 # the release zip, which the dist lane builds (cmake/ShippedDlls.cmake).
-function(lb_add_deliverable name description def_template)
+function(lb_add_deliverable name description header)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   if(LB_LANE STREQUAL "win32")
     add_custom_target(${name})
@@ -14,7 +17,9 @@ function(lb_add_deliverable name description def_template)
   set(LB_DLL_NAME ${name})
   set(LB_DLL_DESCRIPTION ${description})
   configure_file(${PROJECT_SOURCE_DIR}/core/dll/Version.rc.in ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc @ONLY)
-  configure_file(${def_template} ${CMAKE_CURRENT_BINARY_DIR}/${name}.def @ONLY)
+  lb_header_exports(${header} exports def_lines)
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.def
+       CONTENT "LIBRARY ${name}.dll\nEXPORTS\n${def_lines}")
   add_library(${name} SHARED ${ARG_SOURCES} $<TARGET_OBJECTS:lb_dll_entry>
                              ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc ${CMAKE_CURRENT_BINARY_DIR}/${name}.def)
   set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})

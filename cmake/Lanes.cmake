@@ -33,8 +33,10 @@ endif()
 # The shipped libraries throw nothing.
 set(LB_LIBRARY_OPTIONS -fno-exceptions)
 
+# Only the 32-bit build decorates a stdcall function's name with the bytes of
+# its arguments (cmake/Exports.cmake).
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
-  set(LB_STDCALL_ARG4 "@4")
+  set(LB_STDCALL_DECORATED ON)
 else()
-  set(LB_STDCALL_ARG4 "")
+  set(LB_STDCALL_DECORATED OFF)
 endif()

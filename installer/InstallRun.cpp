@@ -29,7 +29,7 @@ bool ReadInstallFolder(const SetupParams* block, char* folder) {
     LookupVariable(block, kFolderVariable, folder);
     if (folder[0] == '\0')
         return false;
-    static_assert(kVariableBufferSize == kPathBufferSize, "one path buffer size");
+    static_assert(LB_SETUP_VALUE_BUFFER_SIZE == kPathBufferSize, "one path buffer size");
     char resolved[kPathBufferSize];
     if (!ResolveFolderPathInto(folder, resolved))
         return false;
@@ -44,7 +44,7 @@ TStatusWindow* ShowStatusWindow(HWND__* setupWindow, int steps) {
     return new (std::nothrow) TStatusWindow(setupWindow, steps);
 }
 
-void RunUpdateBehindStatusWindow(HWND__* setupWindow, UpdateLudoboxFunction update) {
+void RunUpdateBehindStatusWindow(HWND__* setupWindow, LbUpdateLudoboxFunction update) {
     int steps = CountTitles();
     TStatusWindow* window = ShowStatusWindow(setupWindow, steps);
     currentStatusWindow = window;
@@ -63,21 +63,21 @@ int CountTitles() {
     return counter.count;
 }
 
-void LB_STDCALL ReportProgress(const char* text) {
+void LUDOBOX_STDCALL ReportProgress(const char* text) {
     if (currentStatusWindow != nullptr) {
         currentStatusWindow->Report(text);
     }
 }
 
-void RunInstall(const SetupParams* block, UpdateLudoboxFunction update) {
+void RunInstall(const SetupParams* block, LbUpdateLudoboxFunction update) {
     if (block == nullptr || block->runFlag == 0) {
         return;
     }
-    char folder[kVariableBufferSize];
+    char folder[LB_SETUP_VALUE_BUFFER_SIZE];
     if (!ReadInstallFolder(block, folder)) {
         return;
     }
-    char version[kVariableBufferSize];
+    char version[LB_SETUP_VALUE_BUFFER_SIZE];
     LookupVariable(block, kVersionVariable, version);
     RecordInstall(folder, version);
     RunUpdateBehindStatusWindow(block->setupWindow, update);

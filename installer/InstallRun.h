@@ -3,9 +3,7 @@
 // update behind it.
 #pragma once
 
-#include "core/StdCall.h"
-#include "installer/Exports.h"
-#include "installer/SetupParams.h"
+#include "ludobox/LbInstaller.h"
 
 class TStatusWindow;
 
@@ -18,7 +16,7 @@ int CountTitles();
 
 // The progress callback handed to the content update: the text goes to
 // currentStatusWindow when there is one.
-void LB_STDCALL ReportProgress(const char* text);
+void LUDOBOX_STDCALL ReportProgress(const char* text);
 
 // DoInstall's work. Nothing at all happens for a null block, a run flag of 0,
 // or an install folder ("MAINDIR") that is empty, does not fit its buffer
@@ -27,4 +25,4 @@ void LB_STDCALL ReportProgress(const char* text);
 // resolves it (ResolveFolderPath, core/FolderIdentity.h), and the version
 // ("LBVERSION") are recorded, and `update` runs with ReportProgress behind a
 // progress window of CountTitles() steps over the block's setup window.
-void RunInstall(const SetupParams* block, UpdateLudoboxFunction update);
+void RunInstall(const SetupParams* block, LbUpdateLudoboxFunction update);

@@ -21,7 +21,7 @@ int BoundedCount(int count) {
 
 }  // namespace
 
-TLbSave::TLbSave(const SaveHostFuncs* host, HostContext hostContext, const TString& folder)
+TLbSave::TLbSave(const SaveHostFuncs* host, LbHostContext hostContext, const TString& folder)
     : TTitle2(folder), host_(host), hostContext_(hostContext) {}
 
 TLbSave::~TLbSave() {}
@@ -65,7 +65,7 @@ void TLbSave::WriteUrls() {
         SaveResource(AskMovieUrl(index), urls);
     }
     const int resourceCount = BoundedCount(AskResourceUrlCount());
-    char buffer[kHostTextBufferSize];
+    char buffer[LB_HOST_TEXT_BUFFER_SIZE];
     for (int index = 0; index < resourceCount; ++index) {
         if (AskResourceUrl(index, buffer))
             SaveResource(TString(buffer), urls);
@@ -100,7 +100,7 @@ bool TLbSave::MediaPathFor(const TString& url, char* path) const {
 
 void TLbSave::WriteParameters() {
     TDataScope group(*this, Word(Vocab::parameters));
-    char list[kHostTextBufferSize];
+    char list[LB_HOST_TEXT_BUFFER_SIZE];
     AskParameters(list);
     const int count = CountPairs(list, sizeof list);
     TString name;
@@ -115,7 +115,7 @@ void TLbSave::WriteParameters() {
 
 void TLbSave::WriteMisc() {
     TDataScope group(*this, Word(Vocab::misc2));
-    char pageUrl[kHostTextBufferSize];
+    char pageUrl[LB_HOST_TEXT_BUFFER_SIZE];
     AskPageUrl(pageUrl);
     WriteElement(Word(Vocab::pageurl), TString(pageUrl));
     WriteElement(Word(Vocab::candelete), TString("1"));

@@ -6,7 +6,7 @@
 
 #include "core/String.h"
 #include "core/Title2.h"
-#include "save/SaveModuleFuncs.h"
+#include "ludobox/LbSave.h"
 
 class TUrlWriter;
 
@@ -18,7 +18,7 @@ const int kMostUrlsAsked = 65536;
 class TLbSave : public TTitle2 {
 public:
     // folder: the title folder, ending in a backslash.
-    TLbSave(const SaveHostFuncs* host, HostContext hostContext, const TString& folder);
+    TLbSave(const SaveHostFuncs* host, LbHostContext hostContext, const TString& folder);
     ~TLbSave() override;
 
     // Makes the media folder and metadata.txt, asks the movie count, the main
@@ -53,6 +53,6 @@ private:
     void AskPageUrl(char* buffer);
 
     const SaveHostFuncs* host_;  // not owned
-    HostContext hostContext_;
+    LbHostContext hostContext_;
     TString mainUrl_;  // movie URL 0 as the host answered it in Open
 };

@@ -22,7 +22,7 @@ int TLbSave::AskMovieUrlCount() {
 }
 
 TString TLbSave::AskMovieUrl(int index) {
-    char buffer[kMovieUrlBufferSize];
+    char buffer[LB_MOVIE_URL_BUFFER_SIZE];
     PrepareBuffer(buffer);
     const bool written = host_->GetMovieUrl(hostContext_, index, buffer, sizeof buffer) != 0;
     TerminateBuffer(buffer, sizeof buffer);
@@ -32,8 +32,8 @@ TString TLbSave::AskMovieUrl(int index) {
 bool TLbSave::AskResourceUrl(int index, char* buffer) {
     PrepareBuffer(buffer);
     const bool written =
-        host_->GetResourceUrl(hostContext_, index, buffer, kHostTextBufferSize) != 0;
-    TerminateBuffer(buffer, kHostTextBufferSize);
+        host_->GetResourceUrl(hostContext_, index, buffer, LB_HOST_TEXT_BUFFER_SIZE) != 0;
+    TerminateBuffer(buffer, LB_HOST_TEXT_BUFFER_SIZE);
     return written;
 }
 
@@ -57,13 +57,13 @@ void TLbSave::AskParameters(char* buffer) {
     // Zero-filled, so that a list the host leaves without its final empty
     // name ends right after its last text (and a host that writes nothing
     // leaves the empty list).
-    std::memset(buffer, 0, kHostTextBufferSize);
-    host_->GetParameters(hostContext_, buffer, kHostTextBufferSize);
-    TerminateBuffer(buffer, kHostTextBufferSize);
+    std::memset(buffer, 0, LB_HOST_TEXT_BUFFER_SIZE);
+    host_->GetParameters(hostContext_, buffer, LB_HOST_TEXT_BUFFER_SIZE);
+    TerminateBuffer(buffer, LB_HOST_TEXT_BUFFER_SIZE);
 }
 
 void TLbSave::AskPageUrl(char* buffer) {
     PrepareBuffer(buffer);
-    host_->GetPageUrl(hostContext_, buffer, kHostTextBufferSize);
-    TerminateBuffer(buffer, kHostTextBufferSize);
+    host_->GetPageUrl(hostContext_, buffer, LB_HOST_TEXT_BUFFER_SIZE);
+    TerminateBuffer(buffer, LB_HOST_TEXT_BUFFER_SIZE);
 }

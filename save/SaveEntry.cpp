@@ -12,14 +12,14 @@ namespace {
 
 // Writes the title; true when it was opened and written. The TLbSave is gone
 // (metadata.txt closed) when this returns.
-bool WriteTitleFolder(const SaveHostFuncs* host, HostContext hostContext, const char* folder) {
+bool WriteTitleFolder(const SaveHostFuncs* host, LbHostContext hostContext, const char* folder) {
     TLbSave title(host, hostContext, TString(folder));
     return title.Open() && title.WriteTitle();
 }
 
 }  // namespace
 
-bool SaveTitleAt(const SaveHostFuncs* host, HostContext hostContext, std::uint32_t tick) {
+bool SaveTitleAt(const SaveHostFuncs* host, LbHostContext hostContext, std::uint32_t tick) {
     if (host == nullptr)
         return false;
     char tickText[kTickTextSize];
@@ -35,6 +35,6 @@ bool SaveTitleAt(const SaveHostFuncs* host, HostContext hostContext, std::uint32
     return true;
 }
 
-void LB_STDCALL SaveEntry(const SaveHostFuncs* host, HostContext hostContext) {
+void LUDOBOX_STDCALL SaveEntry(const SaveHostFuncs* host, LbHostContext hostContext) {
     SaveTitleAt(host, hostContext, CurrentTickCount());
 }

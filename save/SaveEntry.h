@@ -3,13 +3,13 @@
 
 #include <cstdint>
 
-#include "save/SaveModuleFuncs.h"
+#include "ludobox/LbSave.h"
 
 // Writes the playing title into a fresh title folder under the library's
 // staging folder and starts the save application. Nothing is reported back;
 // nothing of the table or the context is kept after the call.
-void LB_STDCALL SaveEntry(const SaveHostFuncs* host, HostContext hostContext);
+void LUDOBOX_STDCALL SaveEntry(const SaveHostFuncs* host, LbHostContext hostContext);
 
 // SaveEntry at a given tick count (the title folder is named after it).
 // True when the title was written and the save application was asked to start.
-bool SaveTitleAt(const SaveHostFuncs* host, HostContext hostContext, std::uint32_t tick);
+bool SaveTitleAt(const SaveHostFuncs* host, LbHostContext hostContext, std::uint32_t tick);

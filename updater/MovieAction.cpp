@@ -10,7 +10,7 @@ TMovieAction::TMovieAction() {
     contentFolder = library + Word(Vocab::content) + '\\';
 }
 
-void TMovieAction::Walk(TProgressCallback callback, FILE* log) {
+void TMovieAction::Walk(LbProgressCallback callback, FILE* log) {
     const TRegKey categories =
         OpenLudoBoxKey().OpenSubKey(Word(Vocab::content)).OpenSubKey(Word(Vocab::categories));
     catalogueFound_ = !categories.IsClosed();
@@ -23,7 +23,7 @@ void TMovieAction::Walk(TProgressCallback callback, FILE* log) {
 }
 
 void TMovieAction::WalkCategory(const TRegKey& categories, const TString& name,
-                                TProgressCallback callback, FILE* log) {
+                                LbProgressCallback callback, FILE* log) {
     categoryName = ReadSubKeyValue(categories, name);
     moviesKey = categories.OpenSubKey(name).OpenSubKey(Word(Vocab::movies2));
     BeginCategory();
@@ -31,7 +31,7 @@ void TMovieAction::WalkCategory(const TRegKey& categories, const TString& name,
     EndCategory();
 }
 
-void TMovieAction::WalkTitles(TProgressCallback callback, FILE* log) {
+void TMovieAction::WalkTitles(LbProgressCallback callback, FILE* log) {
     TSubKeyCursor cursor(moviesKey);
     while (cursor.NextName(titleKeyName)) {
         titleName = ReadSubKeyValue(moviesKey, titleKeyName);

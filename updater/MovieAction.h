@@ -6,11 +6,11 @@
 #include <cstdio>
 
 #include "core/RegKey.h"
-#include "core/StdCall.h"
 #include "core/String.h"
+#include "ludobox/LbInstaller.h"
 
 // The progress callback of the content update: one text per title, or null.
-typedef void(LB_STDCALL* TProgressCallback)(const char* text);
+typedef void(LUDOBOX_STDCALL* LbProgressCallback)(const char* text);
 
 class TMovieAction {
 public:
@@ -18,7 +18,7 @@ public:
 
     // Walks every category and every title of the content registry, from the
     // last subkey to the first, calling BeginCategory, Visit and EndCategory.
-    void Walk(TProgressCallback callback, FILE* log);
+    void Walk(LbProgressCallback callback, FILE* log);
 
     // After a walk: whether the categories key was there, and whether every
     // subkey of it and of each "movies" key was visited.
@@ -30,7 +30,7 @@ protected:
     // this class.
     ~TMovieAction() = default;
 
-    virtual void Visit(TProgressCallback callback, FILE* log) = 0;
+    virtual void Visit(LbProgressCallback callback, FILE* log) = 0;
     virtual void BeginCategory() {}
     virtual void EndCategory() {}
 
@@ -45,9 +45,9 @@ private:
     TMovieAction(const TMovieAction&) = delete;
     TMovieAction& operator=(const TMovieAction&) = delete;
 
-    void WalkCategory(const TRegKey& categories, const TString& name, TProgressCallback callback,
+    void WalkCategory(const TRegKey& categories, const TString& name, LbProgressCallback callback,
                       FILE* log);
-    void WalkTitles(TProgressCallback callback, FILE* log);
+    void WalkTitles(LbProgressCallback callback, FILE* log);
 
     bool catalogueFound_ = false;
     bool walkComplete_ = false;

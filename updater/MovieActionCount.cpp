@@ -1,5 +1,5 @@
 #include "updater/MovieActionCount.h"
 
-void TCountMovieAction::Visit(TProgressCallback, FILE*) {
+void TCountMovieAction::Visit(LbProgressCallback, FILE*) {
     ++count;
 }

@@ -12,5 +12,5 @@ public:
     int count;  // titles visited so far; read it after the walk
 
 protected:
-    void Visit(TProgressCallback callback, FILE* log) override;
+    void Visit(LbProgressCallback callback, FILE* log) override;
 };

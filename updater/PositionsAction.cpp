@@ -31,7 +31,7 @@ void TPositionsAction::BeginCategory() {
     defaultCategories.Remove(LowerCaseString(categoryName.CStr()).CStr());
 }
 
-void TPositionsAction::Visit(TProgressCallback, FILE*) {
+void TPositionsAction::Visit(LbProgressCallback, FILE*) {
     if (manager == nullptr)
         return;
     // The title's "position" opened by its path below the category's titles,

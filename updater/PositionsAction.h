@@ -25,7 +25,7 @@ public:
 
 protected:
     void BeginCategory() override;
-    void Visit(TProgressCallback callback, FILE* log) override;
+    void Visit(LbProgressCallback callback, FILE* log) override;
     void EndCategory() override;
 
 private:

@@ -23,7 +23,7 @@ const char kNoJournalLine[] =
 const char kMediaFolderAsCategory[] = "Zylmedia";
 
 // Migrates and files every title, finishing what an interrupted run began.
-void UpdateTitles(TUpdateJournal& journal, TProgressCallback callback, std::FILE* log) {
+void UpdateTitles(TUpdateJournal& journal, LbProgressCallback callback, std::FILE* log) {
     TUpdateMovieAction update;
     update.UseJournal(&journal, journal.ConsoleFolder());
     update.Walk(callback, log);
@@ -34,7 +34,7 @@ void UpdateTitles(TUpdateJournal& journal, TProgressCallback callback, std::FILE
 // the default categories the trim removes. A rerun starts again from the order
 // files as they were before the first run touched them.
 void PlaceTitles(TUpdateJournal& journal, const TString& contentFolder,
-                 TProgressCallback callback) {
+                 LbProgressCallback callback) {
     journal.RestoreOrderFiles(contentFolder);
     TPositionsAction positions;
     positions.UseJournal(&journal);
@@ -57,7 +57,7 @@ bool MediaFolderInUse(const TUpdateJournal& journal, const TString& libraryFolde
 
 }  // namespace
 
-void RunContentUpdate(TProgressCallback callback, TRescueStep rescue) {
+void RunContentUpdate(LbProgressCallback callback, TRescueStep rescue) {
     TString consoleFolder;
     if (!ReadConsoleFolder(consoleFolder))
         return;

@@ -20,4 +20,4 @@ typedef void (*TRescueStep)(std::FILE* log, const char* consoleFolder, const cha
 // "category: title" before each title of the update pass. Returns at once,
 // touching nothing, when no console folder is recorded, no library folder is
 // recorded, or the log cannot be made.
-void RunContentUpdate(TProgressCallback callback, TRescueStep rescue);
+void RunContentUpdate(LbProgressCallback callback, TRescueStep rescue);

@@ -44,7 +44,7 @@ void TUpdateMovieAction::UseJournal(TUpdateJournal* journal, const TString& cons
     consoleFolderGiven_ = true;
 }
 
-void TUpdateMovieAction::Visit(TProgressCallback callback, FILE* log) {
+void TUpdateMovieAction::Visit(LbProgressCallback callback, FILE* log) {
     const int index = visited_++;
     if (callback != nullptr)
         callback((categoryName + ": " + titleName).CStr());

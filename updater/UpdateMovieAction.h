@@ -33,7 +33,7 @@ public:
     void UseJournal(TUpdateJournal* journal, const TString& consoleFolder);
 
 protected:
-    void Visit(TProgressCallback callback, FILE* log) override;
+    void Visit(LbProgressCallback callback, FILE* log) override;
 
 private:
     struct TMigration;

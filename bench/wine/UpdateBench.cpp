@@ -24,7 +24,7 @@
 #include "bench/wine/BenchScratch.h"
 #include "bench/wine/CallCounter.h"
 #include "bench/wine/UpdateFloor.h"
-#include "installer/Exports.h"
+#include "ludobox/LbInstaller.h"
 #include "tests/wine/support/Cleanup.h"
 #include "tests/wine/support/EarlierLibrary.h"
 #include "tests/wine/support/EndState.h"
@@ -260,7 +260,7 @@ int main(int argc, char** argv) {
     HMODULE module = LoadLibraryA("LbInstaller.dll");
     auto updateLudobox =
         module == nullptr ? nullptr
-                          : reinterpret_cast<UpdateLudoboxFunction>(
+                          : reinterpret_cast<LbUpdateLudoboxFunction>(
                                 reinterpret_cast<void*>(GetProcAddress(module, "UpdateLudobox")));
     if (updateLudobox == nullptr) {
         std::fprintf(stderr,

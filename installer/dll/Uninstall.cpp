@@ -1,8 +1,8 @@
 // Export DoUninstall: forgets the two install records. The block is not read.
-#include "installer/Exports.h"
 #include "installer/InstallRecords.h"
+#include "ludobox/LbInstaller.h"
 
-extern "C" int LB_STDCALL DoUninstall(SetupParams* /*block*/) {
+extern "C" int LUDOBOX_STDCALL DoUninstall(SetupParams* /*block*/) {
     ForgetInstall();
     return 0;
 }

@@ -1,9 +1,9 @@
 // Export UpdateLudobox: the content update, ending with the rescue of the
 // user's files. The callback may be null.
 #include "updater/UpdateLudobox.h"
-#include "installer/Exports.h"
 #include "installer/RescueUserFiles.h"
+#include "ludobox/LbInstaller.h"
 
-extern "C" void LB_STDCALL UpdateLudobox(ProgressCallback callback) {
+extern "C" void LUDOBOX_STDCALL UpdateLudobox(LbProgressCallback callback) {
     RunContentUpdate(callback, RescueUserFiles);
 }

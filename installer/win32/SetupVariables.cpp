@@ -2,12 +2,12 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-const int kNameBufferSize = 32;
 // The setup program counts its variables in 16 bits.
 const std::uint32_t kMostVariables = 65536;
 
@@ -21,8 +21,8 @@ const char* VariableValue(const SetupParams* block, std::uint32_t index) {
 
 // Copies value into out when it fits with its NUL; otherwise out is emptied.
 void CopyValue(const char* value, char* out) {
-    std::size_t length = strnlen(value, kVariableBufferSize);
-    if (length >= static_cast<std::size_t>(kVariableBufferSize)) {
+    std::size_t length = strnlen(value, LB_SETUP_VALUE_BUFFER_SIZE);
+    if (length >= static_cast<std::size_t>(LB_SETUP_VALUE_BUFFER_SIZE)) {
         out[0] = '\0';
         return;
     }
@@ -36,9 +36,9 @@ void LookupVariable(const SetupParams* block, const char* name, char* out) {
     if (block == nullptr || block->nameTable == nullptr || block->valueTable == nullptr) {
         return;
     }
-    char tableName[kNameBufferSize];
+    char tableName[LB_SETUP_NAME_BUFFER_SIZE];
     int written = std::snprintf(tableName, sizeof tableName, "%%%s%%", name);
-    if (written < 0 || written >= kNameBufferSize) {
+    if (written < 0 || written >= LB_SETUP_NAME_BUFFER_SIZE) {
         return;
     }
     std::uint32_t count = block->variableCount;

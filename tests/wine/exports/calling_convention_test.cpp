@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "hosts/setup/SetupBlock.h"
-#include "installer/Exports.h"
-#include "save/SaveModuleFuncs.h"
+#include "ludobox/LbInstaller.h"
+#include "ludobox/LbSave.h"
 #include "tests/wine/support/EarlierLibrary.h"
 #include "tests/wine/support/RegistrySandbox.h"
 #include "tests/wine/support/StdcallProbe.h"
@@ -49,7 +49,7 @@ std::uintptr_t AsWord(const void* pointer) {
 
 std::vector<std::uintptr_t> gCallbackMarks;
 
-void LB_STDCALL RecordingCallback(const char* /*text*/) {
+void LUDOBOX_STDCALL RecordingCallback(const char* /*text*/) {
     gCallbackMarks.push_back(LB_CALLER_STACK_MARK());
 }
 
@@ -104,10 +104,10 @@ struct RecordingPlayer {
     std::vector<std::uintptr_t> movieUrlMarks;
     std::vector<std::uintptr_t> resourceUrlMarks;
     std::vector<std::uintptr_t> writeMarks;
-    HostContext seenContext = 0;
+    LbHostContext seenContext = 0;
     bool contextAlwaysSame = true;
 
-    void See(HostContext context) {
+    void See(LbHostContext context) {
         if (seenContext != 0 && context != seenContext) {
             contextAlwaysSame = false;
         }
@@ -115,7 +115,7 @@ struct RecordingPlayer {
     }
 };
 
-RecordingPlayer* Player(HostContext context) {
+RecordingPlayer* Player(LbHostContext context) {
     return reinterpret_cast<RecordingPlayer*>(context);
 }
 
@@ -123,13 +123,13 @@ void CopyText(char* buffer, std::int32_t size, const std::string& text) {
     std::snprintf(buffer, static_cast<std::size_t>(size), "%s", text.c_str());
 }
 
-std::int32_t LB_STDCALL PageUrl(HostContext context, char* buffer, std::int32_t size) {
+std::int32_t LUDOBOX_STDCALL PageUrl(LbHostContext context, char* buffer, std::int32_t size) {
     Player(context)->See(context);
     CopyText(buffer, size, "xyz://site/games/index.htm");
     return 1;
 }
 
-std::int32_t LB_STDCALL Parameters(HostContext context, char* buffer, std::int32_t size) {
+std::int32_t LUDOBOX_STDCALL Parameters(LbHostContext context, char* buffer, std::int32_t size) {
     Player(context)->See(context);
     static const char kList[] =
         "width\0"
@@ -140,7 +140,7 @@ std::int32_t LB_STDCALL Parameters(HostContext context, char* buffer, std::int32
     return 1;
 }
 
-std::int32_t LB_STDCALL WriteIcon(HostContext context, const char* path) {
+std::int32_t LUDOBOX_STDCALL WriteIcon(LbHostContext context, const char* path) {
     Player(context)->See(context);
     FILE* file = std::fopen(path, "wb");
     if (file == nullptr) {
@@ -151,7 +151,8 @@ std::int32_t LB_STDCALL WriteIcon(HostContext context, const char* path) {
     return 1;
 }
 
-std::int32_t LB_STDCALL WriteUrlToFile(HostContext context, const char* url, const char* path) {
+std::int32_t LUDOBOX_STDCALL WriteUrlToFile(LbHostContext context, const char* url,
+                                            const char* path) {
     Player(context)->See(context);
     Player(context)->writeMarks.push_back(LB_CALLER_STACK_MARK());
     FILE* file = std::fopen(path, "wb");
@@ -162,31 +163,31 @@ std::int32_t LB_STDCALL WriteUrlToFile(HostContext context, const char* url, con
     return 1;
 }
 
-std::int32_t LB_STDCALL ResourceUrlCount(HostContext context) {
+std::int32_t LUDOBOX_STDCALL ResourceUrlCount(LbHostContext context) {
     Player(context)->See(context);
     return 3;
 }
 
-std::int32_t LB_STDCALL ResourceUrl(HostContext context, std::int32_t index, char* buffer,
-                                    std::int32_t size) {
+std::int32_t LUDOBOX_STDCALL ResourceUrl(LbHostContext context, std::int32_t index, char* buffer,
+                                         std::int32_t size) {
     Player(context)->See(context);
     Player(context)->resourceUrlMarks.push_back(LB_CALLER_STACK_MARK());
     CopyText(buffer, size, "xyz://site/games/res" + std::to_string(index) + ".gif");
     return 1;
 }
 
-std::int32_t LB_STDCALL EndUrlLists(HostContext context) {
+std::int32_t LUDOBOX_STDCALL EndUrlLists(LbHostContext context) {
     Player(context)->See(context);
     return 1;
 }
 
-std::int32_t LB_STDCALL MovieUrlCount(HostContext context) {
+std::int32_t LUDOBOX_STDCALL MovieUrlCount(LbHostContext context) {
     Player(context)->See(context);
     return 3;
 }
 
-std::int32_t LB_STDCALL MovieUrl(HostContext context, std::int32_t index, char* buffer,
-                                 std::int32_t size) {
+std::int32_t LUDOBOX_STDCALL MovieUrl(LbHostContext context, std::int32_t index, char* buffer,
+                                      std::int32_t size) {
     Player(context)->See(context);
     Player(context)->movieUrlMarks.push_back(LB_CALLER_STACK_MARK());
     CopyText(buffer, size, "xyz://site/games/movie" + std::to_string(index) + ".vng");

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "hosts/setup/SetupBlock.h"
-#include "installer/Exports.h"
+#include "ludobox/LbInstaller.h"
 #include "tests/wine/support/InstallFixtures.h"
 #include "tests/wine/support/RegistrySandbox.h"
 #include "tests/wine/support/SetupWindow.h"
@@ -27,7 +27,7 @@ protected:
     static void SetUpTestSuite() {
         module = LoadLibraryA("LbInstaller.dll");
         if (module != nullptr) {
-            doInstall = reinterpret_cast<DoInstallFunction>(
+            doInstall = reinterpret_cast<LbDoInstallFunction>(
                 reinterpret_cast<void*>(GetProcAddress(module, "DoInstall")));
         }
     }
@@ -83,7 +83,7 @@ protected:
     }
 
     static HMODULE module;
-    static DoInstallFunction doInstall;
+    static LbDoInstallFunction doInstall;
 
     RegistrySandbox sandbox;
     TempFolder temp;
@@ -92,7 +92,7 @@ protected:
 };
 
 HMODULE DoInstallTest::module = nullptr;
-DoInstallFunction DoInstallTest::doInstall = nullptr;
+LbDoInstallFunction DoInstallTest::doInstall = nullptr;
 
 TEST_F(DoInstallTest, ExportsThePlainNameWithTheStandardCallingConvention) {
     EXPECT_EQ(GetProcAddress(module, "DoInstall@4"), nullptr);

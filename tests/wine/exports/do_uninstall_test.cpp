@@ -7,7 +7,7 @@
 #include <string>
 
 #include "hosts/setup/SetupBlock.h"
-#include "installer/Exports.h"
+#include "ludobox/LbInstaller.h"
 #include "tests/wine/support/RegistrySandbox.h"
 
 namespace {
@@ -19,7 +19,7 @@ class DoUninstallTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(module_, nullptr) << "LbInstaller.dll is not next to the test";
-        doUninstall_ = reinterpret_cast<DoUninstallFunction>(
+        doUninstall_ = reinterpret_cast<LbDoUninstallFunction>(
             reinterpret_cast<void*>(GetProcAddress(module_, "DoUninstall")));
         ASSERT_NE(doUninstall_, nullptr);
         registry_.SetDefaultValue(kFolderRecord, "C:\\Games\\Library\\");
@@ -32,7 +32,7 @@ protected:
 
     RegistrySandbox registry_;
     HMODULE module_ = LoadLibraryA("LbInstaller.dll");
-    DoUninstallFunction doUninstall_ = nullptr;
+    LbDoUninstallFunction doUninstall_ = nullptr;
 };
 
 TEST_F(DoUninstallTest, ForgetsBothRecordsAndKeepsTheRest) {

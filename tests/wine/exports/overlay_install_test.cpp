@@ -12,7 +12,7 @@
 #include <string>
 
 #include "hosts/setup/SetupBlock.h"
-#include "installer/Exports.h"
+#include "ludobox/LbInstaller.h"
 #include "tests/wine/support/EarlierLibrary.h"
 #include "tests/wine/support/EndState.h"
 #include "tests/wine/support/PathSpellings.h"
@@ -72,7 +72,7 @@ OverlayRun RunOverlayInstall(Spelling console, Spelling maindir) {
     HMODULE module = LoadLibraryA("LbInstaller.dll");
     if (module == nullptr)
         return run;
-    const auto doInstall = reinterpret_cast<DoInstallFunction>(
+    const auto doInstall = reinterpret_cast<LbDoInstallFunction>(
         reinterpret_cast<void*>(GetProcAddress(module, "DoInstall")));
     {
         RegistrySandbox sandbox;

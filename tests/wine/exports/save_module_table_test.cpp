@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "save/SaveModuleFuncs.h"
+#include "ludobox/LbSave.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ protected:
     void SetUp() override {
         module = LoadLibraryA("LbSave.dll");
         ASSERT_NE(module, nullptr);
-        getFuncs = reinterpret_cast<GetSaveModuleFuncsFunction>(
+        getFuncs = reinterpret_cast<LbGetSaveModuleFuncsFunction>(
             reinterpret_cast<void*>(GetProcAddress(module, "GetSaveModuleFuncs")));
         ASSERT_NE(getFuncs, nullptr);
     }
@@ -30,7 +30,7 @@ protected:
     }
 
     HMODULE module = nullptr;
-    GetSaveModuleFuncsFunction getFuncs = nullptr;
+    LbGetSaveModuleFuncsFunction getFuncs = nullptr;
 };
 
 TEST_F(SaveModuleTest, TableIsFilledOnceAndStaysAtOneAddress) {

@@ -11,7 +11,7 @@
 
 #include "core/Names.h"
 #include "core/String.h"
-#include "installer/Exports.h"
+#include "ludobox/LbInstaller.h"
 #include "tests/wine/support/EarlierLibrary.h"
 #include "tests/wine/support/RegistrySandbox.h"
 #include "tests/wine/support/StdcallProbe.h"
@@ -24,7 +24,7 @@ const char kConsoleKey[] = "Software\\Tessarine\\Vantor\\location\\Console";
 
 std::vector<std::string> g_progress;
 
-void LB_STDCALL RecordProgress(const char* text) {
+void LUDOBOX_STDCALL RecordProgress(const char* text) {
     g_progress.push_back(text);
 }
 
@@ -33,7 +33,7 @@ protected:
     static void SetUpTestSuite() {
         module = LoadLibraryA("LbInstaller.dll");
         if (module != nullptr) {
-            update = reinterpret_cast<UpdateLudoboxFunction>(
+            update = reinterpret_cast<LbUpdateLudoboxFunction>(
                 reinterpret_cast<void*>(GetProcAddress(module, "UpdateLudobox")));
         }
     }
@@ -76,13 +76,13 @@ protected:
     }
 
     static HMODULE module;
-    static UpdateLudoboxFunction update;
+    static LbUpdateLudoboxFunction update;
     RegistrySandbox sandbox;
     TempFolder root;
 };
 
 HMODULE UpdateLudoboxTest::module = nullptr;
-UpdateLudoboxFunction UpdateLudoboxTest::update = nullptr;
+LbUpdateLudoboxFunction UpdateLudoboxTest::update = nullptr;
 
 TEST_F(UpdateLudoboxTest, CarriesASmallLibraryIntoTheNewLayout) {
     Seed(SmallLibrary());

@@ -42,7 +42,7 @@ int AllocationsOf(const std::function<void()>& run) {
     return budget - unused;
 }
 
-void LB_STDCALL ProbingUpdate(ProgressCallback callback) {
+void LUDOBOX_STDCALL ProbingUpdate(LbProgressCallback callback) {
     UpdateProbe& probe = *g_probe;
     ++probe.calls;
     probe.hadStatusWindow = currentStatusWindow != nullptr;

@@ -10,7 +10,7 @@
 namespace {
 
 std::string Lookup(SetupBlock& block, const char* name) {
-    char out[kVariableBufferSize];
+    char out[LB_SETUP_VALUE_BUFFER_SIZE];
     std::memset(out, 'x', sizeof out);
     LookupVariable(block.Params(), name, out);
     return out;
@@ -75,7 +75,7 @@ TEST(SetupVariables, OnlyTheCountedVariablesAreSearched) {
     block.AddVariable("%MAINDIR%", "C:\\Games");
     SetupParams* params = block.Params();
     params->variableCount = 1;
-    char out[kVariableBufferSize];
+    char out[LB_SETUP_VALUE_BUFFER_SIZE];
     LookupVariable(params, "MAINDIR", out);
     EXPECT_STREQ(out, "");
 }
@@ -101,7 +101,7 @@ TEST(SetupVariables, NameLongerThanItsBufferFindsNothing) {
 }
 
 TEST(SetupVariables, NullBlockGivesTheEmptyText) {
-    char out[kVariableBufferSize] = "untouched";
+    char out[LB_SETUP_VALUE_BUFFER_SIZE] = "untouched";
     LookupVariable(nullptr, "MAINDIR", out);
     EXPECT_STREQ(out, "");
 }

@@ -10,7 +10,7 @@ namespace {
 // The player that answers calls now; its context is a value of its own, so
 // that a call with a wrong context is seen.
 FakePlayer* g_current = nullptr;
-HostContext g_nextContext = 0x5a7e0001;
+LbHostContext g_nextContext = 0x5a7e0001;
 
 void CopyRaw(const std::string& bytes, char* buffer, std::int32_t size) {
     if (buffer == nullptr || size <= 0)
@@ -39,23 +39,23 @@ bool WriteFile(const char* path, const std::string& bytes) {
 }  // namespace
 
 struct FakePlayerServices {
-    static std::int32_t LB_STDCALL GetPageUrl(HostContext context, char* buffer,
-                                              std::int32_t size) {
+    static std::int32_t LUDOBOX_STDCALL GetPageUrl(LbHostContext context, char* buffer,
+                                                   std::int32_t size) {
         FakePlayer* player = FakePlayer::Current(context);
         player->Record("GetPageUrl " + std::to_string(size));
         CopyRaw(player->pageUrl, buffer, size);
         return 1;
     }
 
-    static std::int32_t LB_STDCALL GetParameters(HostContext context, char* buffer,
-                                                 std::int32_t size) {
+    static std::int32_t LUDOBOX_STDCALL GetParameters(LbHostContext context, char* buffer,
+                                                      std::int32_t size) {
         FakePlayer* player = FakePlayer::Current(context);
         player->Record("GetParameters " + std::to_string(size));
         CopyRaw(player->parameterList, buffer, size);
         return 1;
     }
 
-    static std::int32_t LB_STDCALL WriteIcon(HostContext context, const char* path) {
+    static std::int32_t LUDOBOX_STDCALL WriteIcon(LbHostContext context, const char* path) {
         FakePlayer* player = FakePlayer::Current(context);
         player->Record(std::string("WriteIcon ") + path);
         if (!player->writesIcon)
@@ -63,8 +63,8 @@ struct FakePlayerServices {
         return WriteFile(path, FakePlayer::IconBytes()) ? 1 : 0;
     }
 
-    static std::int32_t LB_STDCALL WriteUrlToFile(HostContext context, const char* url,
-                                                  const char* path) {
+    static std::int32_t LUDOBOX_STDCALL WriteUrlToFile(LbHostContext context, const char* url,
+                                                       const char* path) {
         FakePlayer* player = FakePlayer::Current(context);
         player->Record(std::string("WriteUrlToFile ") + url + " " + path);
         if (!player->writesFiles)
@@ -72,7 +72,7 @@ struct FakePlayerServices {
         return WriteFile(path, FakePlayer::FileBytes(url)) ? 1 : 0;
     }
 
-    static std::int32_t LB_STDCALL GetResourceUrlCount(HostContext context) {
+    static std::int32_t LUDOBOX_STDCALL GetResourceUrlCount(LbHostContext context) {
         FakePlayer* player = FakePlayer::Current(context);
         player->Record("GetResourceUrlCount");
         if (player->resourceCount >= 0)
@@ -80,27 +80,27 @@ struct FakePlayerServices {
         return static_cast<std::int32_t>(player->resourceUrls.size());
     }
 
-    static std::int32_t LB_STDCALL GetResourceUrl(HostContext context, std::int32_t index,
-                                                  char* buffer, std::int32_t size) {
+    static std::int32_t LUDOBOX_STDCALL GetResourceUrl(LbHostContext context, std::int32_t index,
+                                                       char* buffer, std::int32_t size) {
         FakePlayer* player = FakePlayer::Current(context);
         player->resourceUrlStackMarks.push_back(LB_CALLER_STACK_MARK());
         player->Record(WithNumbers("GetResourceUrl", index, size));
         return Answer(player->resourceUrls, player->refusedResources, index, buffer, size);
     }
 
-    static std::int32_t LB_STDCALL EndUrlLists(HostContext context) {
+    static std::int32_t LUDOBOX_STDCALL EndUrlLists(LbHostContext context) {
         FakePlayer::Current(context)->Record("EndUrlLists");
         return 1;
     }
 
-    static std::int32_t LB_STDCALL GetMovieUrlCount(HostContext context) {
+    static std::int32_t LUDOBOX_STDCALL GetMovieUrlCount(LbHostContext context) {
         FakePlayer* player = FakePlayer::Current(context);
         player->Record("GetMovieUrlCount");
         return player->NextMovieCount();
     }
 
-    static std::int32_t LB_STDCALL GetMovieUrl(HostContext context, std::int32_t index,
-                                               char* buffer, std::int32_t size) {
+    static std::int32_t LUDOBOX_STDCALL GetMovieUrl(LbHostContext context, std::int32_t index,
+                                                    char* buffer, std::int32_t size) {
         FakePlayer* player = FakePlayer::Current(context);
         player->Record(WithNumbers("GetMovieUrl", index, size));
         return Answer(player->movieUrls, player->refusedMovies, index, buffer, size);
@@ -136,7 +136,7 @@ FakePlayer::~FakePlayer() {
         g_current = nullptr;
 }
 
-FakePlayer* FakePlayer::Current(HostContext context) {
+FakePlayer* FakePlayer::Current(LbHostContext context) {
     if (context != g_current->context_)
         ++g_current->foreignContexts;
     return g_current;

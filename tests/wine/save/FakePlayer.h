@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "save/SaveModuleFuncs.h"
+#include "ludobox/LbSave.h"
 
 class FakePlayer {
 public:
@@ -23,7 +23,7 @@ public:
     FakePlayer& operator=(const FakePlayer&) = delete;
 
     const SaveHostFuncs* Services() const { return &services_; }
-    HostContext Context() const { return context_; }
+    LbHostContext Context() const { return context_; }
 
     // The script.
     // Answers of GetMovieUrlCount in turn, the last one repeated; when empty,
@@ -58,11 +58,11 @@ public:
 
 private:
     friend struct FakePlayerServices;
-    static FakePlayer* Current(HostContext context);
+    static FakePlayer* Current(LbHostContext context);
     int NextMovieCount();
     void Record(const std::string& call) { calls.push_back(call); }
 
     SaveHostFuncs services_;
-    HostContext context_;
+    LbHostContext context_;
     std::size_t movieCountsAsked_ = 0;
 };

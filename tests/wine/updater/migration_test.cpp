@@ -16,7 +16,7 @@ namespace {
 
 std::vector<std::string> g_progress;
 
-void LB_STDCALL RecordProgress(const char* text) {
+void LUDOBOX_STDCALL RecordProgress(const char* text) {
     g_progress.push_back(text);
 }
 

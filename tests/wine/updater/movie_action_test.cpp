@@ -22,7 +22,7 @@ public:
 protected:
     void BeginCategory() override { calls.push_back(std::string("begin ") + categoryName.CStr()); }
     void EndCategory() override { calls.push_back(std::string("end ") + categoryName.CStr()); }
-    void Visit(TProgressCallback, FILE*) override {
+    void Visit(LbProgressCallback, FILE*) override {
         // moviesKey is the current category's: the title key is found in it.
         const TString fromKey = ReadSubKeyValue(moviesKey, titleKeyName);
         calls.push_back(std::string("visit ") + categoryName.CStr() + "/" + titleName.CStr() +

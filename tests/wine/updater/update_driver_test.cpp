@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/StdCall.h"
+#include "ludobox/LbInstaller.h"
 #include "tests/wine/support/EarlierLibrary.h"
 #include "tests/wine/support/FolderListing.h"
 #include "tests/wine/support/RegistrySandbox.h"
@@ -51,7 +51,7 @@ void RecordRescue(std::FILE* log, const char* console, const char* library,
 
 std::vector<std::string> g_progress;
 
-void LB_STDCALL RecordProgress(const char* text) {
+void LUDOBOX_STDCALL RecordProgress(const char* text) {
     g_progress.push_back(text);
 }
 

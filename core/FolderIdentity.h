@@ -27,9 +27,10 @@ bool ResolveFolderPath(const char* path, TString& resolved);
 // The same into a buffer of kPathBufferSize bytes, with no allocation.
 bool ResolveFolderPathInto(const char* path, char* buffer);
 
-// True when both paths name one folder. Where both exist, the volume serial
-// number and file index decide; otherwise the resolved paths, compared
-// ignoring letter case. Paths that cannot be resolved are compared as they
+// True when both paths name one folder: their resolved paths are the same
+// (letter case ignored), or, where they differ, both folders exist with one
+// volume serial number and file index (a share, a mounted folder, a letter of
+// a substituted drive). Paths that cannot be resolved are compared as they
 // are, ignoring letter case.
 bool IsSameFolder(const char* a, const char* b);
 

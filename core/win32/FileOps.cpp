@@ -8,40 +8,52 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/Files.h"
 #include "core/win32/FileFaults.h"
 
+namespace {
+
+// A path that does not fit a path buffer names nothing: Windows refuses it in
+// every call, and so does this layer, so that no call takes a path that
+// another one would refuse (Wine accepts such a path in some calls only).
+bool Fits(const char* path) {
+    return path != nullptr && std::strlen(path) < static_cast<std::size_t>(kPathBufferSize);
+}
+
+}  // namespace
+
 bool RemoveFile(const char* path) {
-    if (path == nullptr)
+    if (!Fits(path))
         return false;
     LB_FILE_FAULT_POINT();
     return std::remove(path) == 0;
 }
 
 bool RenameFile(const char* from, const char* to) {
-    if (from == nullptr || to == nullptr)
+    if (!Fits(from) || !Fits(to))
         return false;
     LB_FILE_FAULT_POINT();
     return std::rename(from, to) == 0;
 }
 
 bool MakeFolder(const char* path) {
-    if (path == nullptr)
+    if (!Fits(path))
         return false;
     LB_FILE_FAULT_POINT();
     return _mkdir(path) == 0;
 }
 
 bool RemoveEmptyFolder(const char* path) {
-    if (path == nullptr)
+    if (!Fits(path))
         return false;
     LB_FILE_FAULT_POINT();
     return RemoveDirectoryA(path) != FALSE;
 }
 
 bool SetReadOnly(const char* path, bool readOnly) {
-    if (path == nullptr)
+    if (!Fits(path))
         return false;
     DWORD attributes = GetFileAttributesA(path);
     if (attributes == INVALID_FILE_ATTRIBUTES)
@@ -74,7 +86,7 @@ bool PathExists(const char* path) {
 }
 
 long FileSize(const char* path) {
-    if (path == nullptr)
+    if (!Fits(path))
         return 0;
     struct _stat status;
     if (_stat(path, &status) != 0)
@@ -83,21 +95,21 @@ long FileSize(const char* path) {
 }
 
 std::FILE* OpenTextForWrite(const char* path) {
-    if (path == nullptr)
+    if (!Fits(path))
         return nullptr;
     LB_FILE_FAULT_POINT();
     return std::fopen(path, "w");
 }
 
 std::FILE* OpenForAppend(const char* path) {
-    if (path == nullptr)
+    if (!Fits(path))
         return nullptr;
     LB_FILE_FAULT_POINT();
     return std::fopen(path, "ab");
 }
 
 std::FILE* OpenNewForAppend(const char* path) {
-    if (path == nullptr)
+    if (!Fits(path))
         return nullptr;
     LB_FILE_FAULT_POINT();
     return std::fopen(path, "wb");
@@ -112,7 +124,7 @@ bool CommitToDisk(std::FILE* file) {
 }
 
 bool TruncateFile(const char* path, long length) {
-    if (path == nullptr || length < 0)
+    if (!Fits(path) || length < 0)
         return false;
     LB_FILE_FAULT_POINT();
     std::FILE* file = std::fopen(path, "r+b");
@@ -130,7 +142,7 @@ bool AppendAndFlush(std::FILE* file, const char* text) {
 }
 
 bool WriteWholeFile(const char* path, const char* bytes, int length) {
-    if (path == nullptr || (bytes == nullptr && length != 0) || length < 0)
+    if (!Fits(path) || (bytes == nullptr && length != 0) || length < 0)
         return false;
     LB_FILE_FAULT_POINT();
     std::FILE* file = std::fopen(path, "wb");

@@ -97,11 +97,14 @@ bool IsSameFolder(const char* a, const char* b) {
     char resolvedB[kPathBufferSize];
     if (!ResolveFolderPathInto(a, resolvedA) || !ResolveFolderPathInto(b, resolvedB))
         return a != nullptr && b != nullptr && CompareNoCase(a, b) == 0;
+    // One resolved path is one folder; two can still be one (a share, a
+    // mounted folder, a letter of a substituted drive).
+    if (IsSamePathText(resolvedA, resolvedB))
+        return true;
     TFileIdentity identityA;
     TFileIdentity identityB;
-    if (ReadIdentity(resolvedA, identityA) && ReadIdentity(resolvedB, identityB))
-        return identityA == identityB;
-    return IsSamePathText(resolvedA, resolvedB);
+    return ReadIdentity(resolvedA, identityA) && ReadIdentity(resolvedB, identityB) &&
+           identityA == identityB;
 }
 
 bool IsInsideFolder(const char* path, const char* folder) {

@@ -32,7 +32,8 @@ std::string MakeFreshFolder() {
         return std::string();
     for (int attempt = 0; attempt < 1000; ++attempt) {
         char name[64];
-        std::snprintf(name, sizeof name, "lbt%lu-%u", GetCurrentProcessId(), counter++);
+        // Of one length within a process, so that paths built on it compare.
+        std::snprintf(name, sizeof name, "lbt%lu-%05u", GetCurrentProcessId(), counter++ % 100000);
         std::string folder = base + name;
         if (CreateDirectoryA(folder.c_str(), nullptr))
             return folder + '\\';

@@ -65,6 +65,15 @@ bool IsObsolete(const std::string& path) {
     return lower.compare(0, 9, "download\\") == 0;
 }
 
+// A category's order file, "content\\<category>\\metadata.txt": the positions
+// pass rewrites it.
+bool IsOrderFile(const std::string& path) {
+    const std::string lower = Lower(path);
+    const std::size_t name = lower.rfind('\\');
+    return lower.compare(0, 8, "content\\") == 0 && name != std::string::npos && name > 8 &&
+           lower.find('\\', 8) == name && lower.substr(name + 1) == "metadata.txt";
+}
+
 std::string ChildPath() {
     char path[MAX_PATH];
     const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -262,17 +271,17 @@ protected:
     bool Seed(const TempFolder& root, const EarlierLibrary& earlier) const {
         if (!earlier.Write() || !RecordLibraryFolder(Library(root)))
             return false;
-        for (const char* category : {"Sports", "Puzzles"}) {
-            const std::string sample =
-                Library(root) + "content\\" + category + "\\Sample\\metadata.txt";
-            if (!WriteFileMakingFolders(sample, "sample"))
-                return false;
-        }
         if (GetParam().longest) {
             // No room below this library folder for the new version's own titles.
             return WriteFileMakingFolders(Library(root) + "INSTALL.LOG",
                                           "the setup program's log") &&
                    WriteFileMakingFolders(Library(root) + "Download\\readme.txt", "setup readme");
+        }
+        for (const char* category : {"Sports", "Puzzles"}) {
+            const std::string sample =
+                Library(root) + "content\\" + category + "\\Sample\\metadata.txt";
+            if (!WriteFileMakingFolders(sample, "sample"))
+                return false;
         }
         std::string order = "Sample";
         for (int i = 1; i <= 150; ++i)
@@ -290,17 +299,20 @@ protected:
                CreateDirectoryA(root.PathOf("New\\saves").c_str(), nullptr);
     }
 
-    // Runs the update once per fault point given (a run stopped there, or
-    // ended before it), then once to its end. Empty when every run did so;
-    // otherwise which run did neither and how it ended.
-    // cut: what a power cut at the first stop leaves of the journal.
+    // Runs the update once per fault point given, until a run ends (a run
+    // that ends before its fault point completed the update, as the setup
+    // program's last run does), then once to its end when none did. Empty
+    // when every run did so; otherwise which run did neither and how it
+    // ended. cut: what a power cut at the first stop leaves of the journal.
     std::string RunStopping(const TempFolder& root, const std::vector<int>& faultPoints,
                             PowerCut cut, std::string& cutRecord) const {
         const std::string commitNote = root.PathOf(kCommitNote);
         for (std::size_t i = 0; i < faultPoints.size(); ++i) {
             const int faultAt = faultPoints[i];
             const DWORD code = RunChild(faultAt, std::string(), commitNote);
-            if (code != kFaultExitCode && code != 0)
+            if (code == 0)
+                return std::string();
+            if (code != kFaultExitCode)
                 return "the run stopping at " + std::to_string(faultAt) + " ended with " +
                        ExitCodeText(code);
             if (i == 0 && cut != PowerCut::None)
@@ -402,7 +414,7 @@ protected:
             if (stayed != consoleNow.end() && stayed->second == file.second)
                 continue;
             if (inLibrary.count(file.second) != 0 || IsObsolete(file.first) ||
-                unused.count(Lower(file.first)) != 0) {
+                unused.count(Lower(file.first)) != 0 || IsOrderFile(file.first)) {
                 continue;
             }
             lost += " " + file.first;

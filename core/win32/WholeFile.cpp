@@ -3,6 +3,7 @@
 // shorter than the length reported, which is the file's size in bytes.
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 #include "core/Allocation.h"
 #include "core/Files.h"
@@ -43,7 +44,8 @@ namespace {
 
 char* ReadWhole(const char* path, const char* mode, int& length) {
     length = 0;
-    if (path == nullptr)
+    // A path that does not fit a path buffer names nothing (core/win32/FileOps.cpp).
+    if (path == nullptr || std::strlen(path) >= static_cast<std::size_t>(kPathBufferSize))
         return nullptr;
     std::FILE* file = std::fopen(path, mode);
     if (file == nullptr)

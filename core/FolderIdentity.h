@@ -27,18 +27,15 @@ bool ResolveFolderPath(const char* path, TString& resolved);
 // The same into a buffer of kPathBufferSize bytes, with no allocation.
 bool ResolveFolderPathInto(const char* path, char* buffer);
 
-// True when both paths name one folder: their resolved paths are the same
-// (letter case ignored), or, where they differ, both folders exist with one
-// volume serial number and file index (a share, a mounted folder, a letter of
-// a substituted drive). Paths that cannot be resolved are compared as they
+// True when both paths name one folder: their resolved paths are the same,
+// letter case ignored. Paths that cannot be resolved are compared as they
 // are, ignoring letter case.
 bool IsSameFolder(const char* a, const char* b);
 
-// True when path (a file or a folder) is the folder or lies inside it: by the
-// resolved paths, or where the folder exists, by the identity of path or one
-// of its parent folders.
+// True when path (a file or a folder) is the folder or lies inside it, by the
+// resolved paths and whole components.
 bool IsInsideFolder(const char* path, const char* folder);
 
-// True when both paths name one existing file: same volume serial number and
-// file index. False when either cannot be opened.
+// True when both paths name one existing file: the same full path in its long
+// form, letter case ignored. False when either does not exist.
 bool IsSameFile(const char* a, const char* b);

@@ -159,13 +159,11 @@ const Watched kWatched[] = {
     LB_WATCH(29, CallKind::FileSystem, _commit),
     LB_WATCH(30, CallKind::FileSystem, _chsize),
     // Folder identity.
-    LB_WATCH(31, CallKind::FileSystem, CreateFileA),
-    LB_WATCH(32, CallKind::FileSystem, GetFileInformationByHandle),
-    LB_WATCH(33, CallKind::FileSystem, GetFullPathNameA),
-    LB_WATCH(34, CallKind::FileSystem, GetLongPathNameA),
+    LB_WATCH(31, CallKind::FileSystem, GetFullPathNameA),
+    LB_WATCH(32, CallKind::FileSystem, GetLongPathNameA),
     // Seen in the C run-time's own import table: the writes that reach the
     // system, from fflush, fclose or a stream that writes through.
-    LB_WATCH(35, CallKind::FileSystem, WriteFile),
+    LB_WATCH(33, CallKind::FileSystem, WriteFile),
 };
 const int kWatchedCount = sizeof kWatched / sizeof kWatched[0];
 static_assert(kWatchedCount <= kSlots, "more watched functions than slots");

@@ -1,8 +1,12 @@
-// Folder identity through Windows: the full path (GetFullPathNameA), the long
-// form of what exists (GetLongPathNameA), and, where a file or folder exists,
-// its volume serial number and file index (GetFileInformationByHandle on a
-// handle opened with backup semantics, which opens folders too). All of these
-// read; none changes the disk.
+// Folder identity through Windows: the full path (GetFullPathNameA) and the
+// long form of what exists (GetLongPathNameA). Both only read; neither
+// changes the disk.
+//
+// A folder's volume serial number and file index (GetFileInformationByHandle)
+// would also tell a folder reached through a mounted folder or a substituted
+// drive; reading them asks the volume manager, which hangs Wine's 32-bit half
+// under the emulator that runs the shipped DLLs' tests. Identity here is the
+// resolved path.
 #include <windows.h>
 
 #include <cstring>
@@ -13,33 +17,6 @@
 #include "core/String.h"
 
 namespace {
-
-struct TFileIdentity {
-    DWORD volume;
-    DWORD indexHigh;
-    DWORD indexLow;
-};
-
-bool ReadIdentity(const char* path, TFileIdentity& identity) {
-    HANDLE handle = CreateFileA(path, FILE_READ_ATTRIBUTES,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return false;
-    BY_HANDLE_FILE_INFORMATION information;
-    const bool read = GetFileInformationByHandle(handle, &information) != FALSE;
-    CloseHandle(handle);
-    if (!read)
-        return false;
-    identity.volume = information.dwVolumeSerialNumber;
-    identity.indexHigh = information.nFileIndexHigh;
-    identity.indexLow = information.nFileIndexLow;
-    return true;
-}
-
-bool operator==(const TFileIdentity& a, const TFileIdentity& b) {
-    return a.volume == b.volume && a.indexHigh == b.indexHigh && a.indexLow == b.indexLow;
-}
 
 // The long form of the full path into buffer: the longest part of it that
 // exists, expanded, followed by the rest as it is. False when it does not fit.
@@ -63,6 +40,19 @@ bool ExpandExistingPart(const char* full, char* buffer) {
     }
     std::memcpy(buffer, full, length + 1);
     return true;
+}
+
+// The full path of an existing file, in its long form; false when it does not
+// exist or does not fit.
+bool ResolveFilePath(const char* path, char* buffer) {
+    if (path == nullptr)
+        return false;
+    char full[kPathBufferSize];
+    const DWORD fullLength = GetFullPathNameA(path, kPathBufferSize, full, nullptr);
+    if (fullLength == 0 || fullLength >= static_cast<DWORD>(kPathBufferSize))
+        return false;
+    const DWORD length = GetLongPathNameA(full, buffer, kPathBufferSize);
+    return length > 0 && length < static_cast<DWORD>(kPathBufferSize);
 }
 
 }  // namespace
@@ -97,42 +87,20 @@ bool IsSameFolder(const char* a, const char* b) {
     char resolvedB[kPathBufferSize];
     if (!ResolveFolderPathInto(a, resolvedA) || !ResolveFolderPathInto(b, resolvedB))
         return a != nullptr && b != nullptr && CompareNoCase(a, b) == 0;
-    // One resolved path is one folder; two can still be one (a share, a
-    // mounted folder, a letter of a substituted drive).
-    if (IsSamePathText(resolvedA, resolvedB))
-        return true;
-    TFileIdentity identityA;
-    TFileIdentity identityB;
-    return ReadIdentity(resolvedA, identityA) && ReadIdentity(resolvedB, identityB) &&
-           identityA == identityB;
+    return IsSamePathText(resolvedA, resolvedB);
 }
 
 bool IsInsideFolder(const char* path, const char* folder) {
     char resolvedPath[kPathBufferSize];
     char resolvedFolder[kPathBufferSize];
-    if (!ResolveFolderPathInto(path, resolvedPath) ||
-        !ResolveFolderPathInto(folder, resolvedFolder))
-        return false;
-    if (IsPathTextInside(resolvedPath, resolvedFolder))
-        return true;
-    TFileIdentity folderIdentity;
-    if (!ReadIdentity(resolvedFolder, folderIdentity))
-        return false;
-    // The path and each folder above it, up to its root.
-    TString at(resolvedPath);
-    while (at.IsValid() && at.Length() > 0) {
-        TFileIdentity identity;
-        if (ReadIdentity(at.CStr(), identity) && identity == folderIdentity)
-            return true;
-        at = ParentFolder(at.CStr());
-    }
-    return false;
+    return ResolveFolderPathInto(path, resolvedPath) &&
+           ResolveFolderPathInto(folder, resolvedFolder) &&
+           IsPathTextInside(resolvedPath, resolvedFolder);
 }
 
 bool IsSameFile(const char* a, const char* b) {
-    if (a == nullptr || b == nullptr)
-        return false;
-    TFileIdentity identityA;
-    TFileIdentity identityB;
-    return ReadIdentity(a, identityA) && ReadIdentity(b, identityB) && identityA == identityB;
+    char resolvedA[kPathBufferSize];
+    char resolvedB[kPathBufferSize];
+    return ResolveFilePath(a, resolvedA) && ResolveFilePath(b, resolvedB) &&
+           IsSamePathText(resolvedA, resolvedB);
 }

@@ -18,6 +18,13 @@
 
 namespace {
 
+// The full path of the path (".", ".." and doubled separators taken out) into
+// buffer; false when it cannot be had or does not fit.
+bool FullPathInto(const char* path, char* buffer) {
+    const DWORD length = GetFullPathNameA(path, kPathBufferSize, buffer, nullptr);
+    return length > 0 && length < static_cast<DWORD>(kPathBufferSize);
+}
+
 // The long form of the full path into buffer: the longest part of it that
 // exists, expanded, followed by the rest as it is. False when it does not fit.
 bool ExpandExistingPart(const char* full, char* buffer) {
@@ -45,11 +52,8 @@ bool ExpandExistingPart(const char* full, char* buffer) {
 // The full path of an existing file, in its long form; false when it does not
 // exist or does not fit.
 bool ResolveFilePath(const char* path, char* buffer) {
-    if (path == nullptr)
-        return false;
     char full[kPathBufferSize];
-    const DWORD fullLength = GetFullPathNameA(path, kPathBufferSize, full, nullptr);
-    if (fullLength == 0 || fullLength >= static_cast<DWORD>(kPathBufferSize))
+    if (path == nullptr || !FullPathInto(path, full))
         return false;
     const DWORD length = GetLongPathNameA(full, buffer, kPathBufferSize);
     return length > 0 && length < static_cast<DWORD>(kPathBufferSize);
@@ -62,8 +66,7 @@ bool ResolveFolderPathInto(const char* path, char* buffer) {
     if (path == nullptr || !AppendBackslash(given, path) || !IsSafeFullFolderPath(given))
         return false;
     char full[kPathBufferSize];
-    const DWORD fullLength = GetFullPathNameA(given, kPathBufferSize, full, nullptr);
-    if (fullLength == 0 || fullLength >= static_cast<DWORD>(kPathBufferSize))
+    if (!FullPathInto(given, full))
         return false;
     char withBackslash[kPathBufferSize];
     if (!AppendBackslash(withBackslash, full) || !ExpandExistingPart(withBackslash, buffer))

@@ -46,6 +46,9 @@ bool TruncateFile(const char* path, long length);
 bool WriteWholeFile(const char* path, const char* bytes, int length);
 
 // Path texts. Buffers hold kPathBufferSize bytes; false when the result does not fit.
+// Bounded formatting into a path buffer: false, with an empty buffer, when the
+// result does not fit.
+__attribute__((format(printf, 2, 3))) bool FormatPath(char* buffer, const char* format, ...);
 bool AppendBackslash(char* buffer, const char* path);
 bool StripBackslash(char* buffer, const char* path);
 TString ParentFolder(const char* path);

@@ -2,7 +2,6 @@
 // making a folder with its parents, moving or deleting a tree, and measuring
 // it. Paths are built in kPathBufferSize buffers; a path that does not fit
 // makes the operation fail.
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -15,19 +14,6 @@ namespace {
 
 // The largest size FolderSize reports; bigger trees saturate here.
 const long long kLargestFolderSize = 2147483647LL;
-
-// Bounded formatting into a path buffer; false (and an empty buffer) when the
-// result does not fit.
-__attribute__((format(printf, 2, 3))) bool FormatPath(char* buffer, const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    const int length = std::vsnprintf(buffer, kPathBufferSize, format, arguments);
-    va_end(arguments);
-    if (length >= 0 && length < kPathBufferSize)
-        return true;
-    buffer[0] = '\0';
-    return false;
-}
 
 // parent + "\" + name, whether or not the parent ends in a backslash and the
 // name in one. An empty name fails: it would stand for the parent itself.

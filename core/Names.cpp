@@ -110,18 +110,27 @@ TString WithoutControlBytes(const TString& name) {
     return TakeText(block);
 }
 
-// The name as Windows keeps it: at most its first 28 characters, and no
-// trailing blank or dot, which Windows drops from a component in some places
-// and keeps in others. Empty when nothing is left.
-TString KeptAsMade(const TString& name) {
-    int end = name.Length() < kFolderNameLimit ? name.Length() : kFolderNameLimit;
+// The first `end` bytes of the name without their trailing blanks and dots,
+// which Windows drops from a component in some places and keeps in others.
+TString WithoutDroppedEnd(const TString& name, int end) {
     const char* text = name.CStr();
     while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '.'))
         --end;
     return name.Substring(0, end);
 }
 
+// The name as Windows keeps it: at most its first 28 characters, and no
+// trailing blank or dot. Empty when nothing is left.
+TString KeptAsMade(const TString& name) {
+    return WithoutDroppedEnd(name,
+                             name.Length() < kFolderNameLimit ? name.Length() : kFolderNameLimit);
+}
+
 }  // namespace
+
+TString FolderNameKey(const TString& folderName) {
+    return LowerCaseString(WithoutDroppedEnd(folderName, folderName.Length()).CStr());
+}
 
 TString SafeFileName(const TString& name) {
     if (!name.IsValid())

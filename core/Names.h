@@ -26,6 +26,10 @@ TString SafeFolderName(const TString& name);
 
 const int kFolderNameLimit = 28;
 
+// A folder name as the file system compares names: lower case, without the
+// trailing dots and spaces that Windows drops from a name.
+TString FolderNameKey(const TString& folderName);
+
 // The name, or the name followed by " #" and a number from 2 to 98, that
 // nothing in the folder carries yet; " #99" when all of those exist, without
 // a test. Candidate paths are built in kPathBufferSize bytes: when the folder

@@ -1,6 +1,8 @@
-// Path texts: adding and removing the closing backslash of a folder path, and
-// the parent folder of a path. Buffers hold kPathBufferSize bytes; a result
+// Path texts: bounded formatting, adding and removing the closing backslash
+// of a folder path, and the parent folder of a path. Buffers hold kPathBufferSize bytes; a result
 // that does not fit leaves the buffer empty and reports false.
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include "core/Files.h"
@@ -27,6 +29,17 @@ bool CopyPath(char* buffer, const char* path, size_t count, bool addBackslash) {
 }
 
 }  // namespace
+
+bool FormatPath(char* buffer, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    const int length = std::vsnprintf(buffer, kPathBufferSize, format, arguments);
+    va_end(arguments);
+    if (length >= 0 && length < kPathBufferSize)
+        return true;
+    buffer[0] = '\0';
+    return false;
+}
 
 bool AppendBackslash(char* buffer, const char* path) {
     if (buffer == nullptr)

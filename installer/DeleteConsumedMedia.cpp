@@ -2,14 +2,13 @@
 
 #include "core/Files.h"
 #include "core/FolderContents.h"
-#include "installer/PathJoin.h"
-#include "updater/ConsumedMedia.h"
+#include "core/Retirement.h"
 
 namespace {
 
 // folder: full path ending in a backslash; relative: the same folder relative
 // to the media folder ("" or ending in a backslash).
-bool PruneFolder(const char* folder, const char* relative, const TConsumedMedia& consumed) {
+bool PruneFolder(const char* folder, const char* relative, const TRetirement& retirement) {
     TFolderContents contents;
     if (!ReadFolderContents(folder, contents))
         return false;
@@ -18,21 +17,22 @@ bool PruneFolder(const char* folder, const char* relative, const TConsumedMedia&
     char relativePath[kPathBufferSize];
     for (int i = 0; i < contents.folders.Count(); ++i) {
         const TString name = *contents.folders.At(i) + '\\';
-        if (!JoinPath(path, folder, name.CStr()) ||
-            !JoinPath(relativePath, relative, name.CStr())) {
+        if (!FormatPath(path, "%s%s", folder, name.CStr()) ||
+            !FormatPath(relativePath, "%s%s", relative, name.CStr())) {
             allWent = false;
             continue;
         }
-        allWent = PruneFolder(path, relativePath, consumed) && allWent;
+        allWent = PruneFolder(path, relativePath, retirement) && allWent;
         RemoveEmptyFolder(path);
     }
     for (int i = 0; i < contents.others.Count(); ++i) {
         const char* name = contents.others.At(i)->CStr();
-        if (!JoinPath(path, folder, name) || !JoinPath(relativePath, relative, name)) {
+        if (!FormatPath(path, "%s%s", folder, name) ||
+            !FormatPath(relativePath, "%s%s", relative, name)) {
             allWent = false;
             continue;
         }
-        if (consumed.MayDelete(relativePath) && !RemoveFile(path))
+        if (retirement.MayDeleteMedia(relativePath) && !RemoveFile(path))
             allWent = false;
     }
     return allWent;
@@ -40,8 +40,8 @@ bool PruneFolder(const char* folder, const char* relative, const TConsumedMedia&
 
 }  // namespace
 
-bool DeleteConsumedMedia(const char* mediaFolder, const TConsumedMedia& consumed) {
-    const bool allWent = PruneFolder(mediaFolder, "", consumed);
+bool DeleteConsumedMedia(const char* mediaFolder, const TRetirement& retirement) {
+    const bool allWent = PruneFolder(mediaFolder, "", retirement);
     RemoveEmptyFolder(mediaFolder);
     return allWent;
 }

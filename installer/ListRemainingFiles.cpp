@@ -1,7 +1,6 @@
 #include "installer/ListRemainingFiles.h"
 
 #include "core/Files.h"
-#include "installer/PathJoin.h"
 
 void ListRemainingFiles(std::FILE* log, const char* folder) {
     char name[kPathBufferSize];
@@ -10,14 +9,14 @@ void ListRemainingFiles(std::FILE* log, const char* folder) {
         const int flags = ListFolder(folder, index, name);
         if (flags == 0)
             return;
-        if (!JoinPath(path, folder, name))
+        if (!FormatPath(path, "%s%s", folder, name))
             continue;
         if ((flags & kEntryFolder) == 0) {
             std::fprintf(log, "%s\n", path);
             continue;
         }
         char subfolder[kPathBufferSize];
-        if (JoinPath(subfolder, path, "\\"))
+        if (FormatPath(subfolder, "%s%s", path, "\\"))
             ListRemainingFiles(log, subfolder);
     }
 }

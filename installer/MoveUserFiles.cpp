@@ -3,25 +3,27 @@
 #include "core/Files.h"
 #include "core/FolderContents.h"
 #include "core/FolderIdentity.h"
+#include "core/Retirement.h"
 #include "core/String.h"
-#include "installer/PathJoin.h"
 
 namespace {
 
 void MoveOneFile(std::FILE* log, const char* source, const char* target) {
     bool targetIsFolder = false;
-    if (PathExists(target, targetIsFolder)) {
-        // The library's own copy wins; a folder of that name is no copy, and
-        // a file that is its own target (one file spelled two ways) is no
-        // copy either: it is already where it belongs.
-        if (!targetIsFolder && !IsSameFile(source, target)) {
+    const bool targetExists = PathExists(target, targetIsFolder);
+    const bool sameFile = targetExists && !targetIsFolder && IsSameFile(source, target);
+    switch (UserFileStep(targetExists, targetIsFolder, sameFile)) {
+        case TUserFileStep::Move:
+            if (RenameFile(source, target))
+                std::fprintf(log, "rescued: %s\n", target);
+            break;
+        case TUserFileStep::DeleteSource:
             SetReadOnly(source, false);
             RemoveFile(source);
-        }
-        return;
+            break;
+        case TUserFileStep::Stay:
+            break;
     }
-    if (RenameFile(source, target))
-        std::fprintf(log, "rescued: %s\n", target);
 }
 
 // libraryFolder: the folder the whole rescue moves into. When it lies inside
@@ -35,14 +37,15 @@ void MoveTree(std::FILE* log, const char* source, const char* target, const char
     char to[kPathBufferSize];
     for (int i = 0; i < contents.folders.Count(); ++i) {
         const TString name = *contents.folders.At(i) + '\\';
-        if (!JoinPath(from, source, name.CStr()) || !JoinPath(to, target, name.CStr()))
+        if (!FormatPath(from, "%s%s", source, name.CStr()) ||
+            !FormatPath(to, "%s%s", target, name.CStr()))
             continue;
         if (!IsSameFolder(from, libraryFolder))
             MoveTree(log, from, to, libraryFolder);
     }
     for (int i = 0; i < contents.others.Count(); ++i) {
         const char* name = contents.others.At(i)->CStr();
-        if (JoinPath(from, source, name) && JoinPath(to, target, name))
+        if (FormatPath(from, "%s%s", source, name) && FormatPath(to, "%s%s", target, name))
             MoveOneFile(log, from, to);
     }
     RemoveEmptyFolder(source);
@@ -54,9 +57,9 @@ void MoveUserFiles(std::FILE* log, const char* sourceParent, const char* sourceN
                    const char* targetParent, const char* targetName) {
     char source[kPathBufferSize];
     char target[kPathBufferSize];
-    if (!JoinPath(source, sourceParent, sourceName) || !PathExists(source))
+    if (!FormatPath(source, "%s%s", sourceParent, sourceName) || !PathExists(source))
         return;
-    if (!JoinPath(target, targetParent, targetName))
+    if (!FormatPath(target, "%s%s", targetParent, targetName))
         return;
     MoveTree(log, source, target, target);
 }

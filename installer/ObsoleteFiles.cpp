@@ -4,23 +4,9 @@
 
 #include "core/Files.h"
 #include "core/FolderIdentity.h"
+#include "core/Retirement.h"
 #include "core/String.h"
 #include "installer/DeleteConsumedMedia.h"
-#include "installer/PathJoin.h"
-
-const char* const kObsoleteFiles[kObsoleteFileCount] = {
-    "Content Registry",
-    "Prefwright.dll",
-    "INSTALL.LOG",
-    "ContentSummary.txt",
-    "Content/Zylmedia/",
-    "Download/",
-    "Support/Zylmedia/Mac_Stub.qmv",
-    "Support/Zylmedia/Splash.qmc",
-    "Support/Zylmedia/Win_Stub.qmv",
-};
-
-const char* const kObsoleteMediaFolder = "Content/Zylmedia/";
 
 namespace {
 
@@ -29,11 +15,17 @@ bool IsFolderEntry(const char* entry) {
     return length > 0 && entry[length - 1] == '/';
 }
 
+// An entry that is the new library folder, or holds it, stays.
+bool HoldsLibrary(const char* path, const char* libraryFolder) {
+    char resolved[kPathBufferSize];
+    return ResolveFolderPathInto(path, resolved) && !MayRetireEntry(resolved, libraryFolder);
+}
+
 // listed: the entry as the list has it; entry: the same with backslashes.
 bool DeleteEntry(const char* consoleFolder, const char* listed, const TString& entry,
-                 const char* path, const TConsumedMedia& consumed) {
+                 const char* path, const TRetirement& retirement) {
     if (std::strcmp(listed, kObsoleteMediaFolder) == 0)
-        return DeleteConsumedMedia(path, consumed);
+        return DeleteConsumedMedia(path, retirement);
     if (IsFolderEntry(listed))
         return DeleteFolder(consoleFolder, entry.CStr());
     SetReadOnly(path, false);
@@ -43,21 +35,18 @@ bool DeleteEntry(const char* consoleFolder, const char* listed, const TString& e
 }  // namespace
 
 void DeleteObsoleteFiles(std::FILE* log, const char* consoleFolder, const char* libraryFolder,
-                         const TConsumedMedia& consumed) {
+                         const TRetirement& retirement) {
     for (const char* listed : kObsoleteFiles) {
         TString entry(listed);
         entry.ReplaceAll("/", "\\");
         char path[kPathBufferSize];
-        if (!entry.IsValid() || !JoinPath(path, consoleFolder, entry.CStr()))
+        if (!entry.IsValid() || !FormatPath(path, "%s%s", consoleFolder, entry.CStr()))
             continue;
         if (!PathExists(path))
             continue;
-        // An entry that is the new library folder, or holds it, stays.
-        if (IsInsideFolder(libraryFolder, path)) {
+        if (HoldsLibrary(path, libraryFolder) ||
+            !DeleteEntry(consoleFolder, listed, entry, path, retirement)) {
             std::fprintf(log, "Failed to delete: %s\n", path);
-            continue;
         }
-        if (!DeleteEntry(consoleFolder, listed, entry, path, consumed))
-            std::fprintf(log, "Failed to delete: %s\n", path);
     }
 }

@@ -6,24 +6,24 @@
 #include "core/FolderIdentity.h"
 #include "core/PathCheck.h"
 #include "core/RegKey.h"
+#include "core/Retirement.h"
 #include "core/String.h"
 #include "installer/ListRemainingFiles.h"
 #include "installer/MoveUserFiles.h"
 #include "installer/ObsoleteFiles.h"
-#include "installer/PathJoin.h"
 #include "installer/WriteConsoleFolder.h"
+#include "updater/UpdateContext.h"
 
 namespace {
 
 const char kTessarineKeyPath[] = "Software\\Tessarine";
 const char kProductKey[] = "LudoBox";
-const char kMediaFolder[] = "Content\\Zylmedia\\";
 
-// A full path free of device names, ending in a backslash: a folder whose
-// files the rescue may retire.
-bool IsFullFolderPath(const char* folder) {
-    const size_t length = std::strlen(folder);
-    return length > 0 && folder[length - 1] == '\\' && IsSafeFullFolderPath(folder);
+// A safe full folder path (IsSafeFullFolderPath) that ends in a backslash, as
+// every resolved folder does: a folder whose files the rescue may retire.
+bool IsRetirableFolder(const TString& folder) {
+    return folder.Length() > 0 && folder.CharAt(folder.Length() - 1) == '\\' &&
+           IsSafeFullFolderPath(folder.CStr());
 }
 
 // The characters of the folder after those of its parent: its last name,
@@ -52,16 +52,18 @@ void RescueIntoLibrary(std::FILE* log, const char* consoleFolder, const char* li
 // On an overlay install the media files that no migrated title took stay
 // where they are, in the library folder itself: the log says which.
 void ReportKeptMedia(std::FILE* log, const char* consoleFolder) {
+    TString entry(kObsoleteMediaFolder);
+    entry.ReplaceAll("/", "\\");
     char mediaFolder[kPathBufferSize];
-    if (JoinPath(mediaFolder, consoleFolder, kMediaFolder))
+    if (entry.IsValid() && FormatPath(mediaFolder, "%s%s", consoleFolder, entry.CStr()))
         ListWhatStayed(log, mediaFolder);
 }
 
-void RetireFiles(std::FILE* log, const char* consoleFolder, const char* libraryFolder,
-                 const TConsumedMedia& consumed) {
-    DeleteObsoleteFiles(log, consoleFolder, libraryFolder, consumed);
-    // One folder however the two records spell it: an overlay install.
-    if (!IsSameFolder(consoleFolder, libraryFolder)) {
+void RetireFiles(std::FILE* log, const TUpdateContext& context, const TRetirement& retirement) {
+    const char* consoleFolder = context.consoleFolder.CStr();
+    const char* libraryFolder = context.libraryFolder.CStr();
+    DeleteObsoleteFiles(log, consoleFolder, libraryFolder, retirement);
+    if (!context.overlay) {
         RescueIntoLibrary(log, consoleFolder, libraryFolder);
         return;
     }
@@ -71,13 +73,12 @@ void RetireFiles(std::FILE* log, const char* consoleFolder, const char* libraryF
 
 }  // namespace
 
-void RescueUserFiles(std::FILE* log, const char* consoleFolder, const char* libraryFolder,
-                     const TConsumedMedia& consumed) {
+void RescueUserFiles(std::FILE* log, const TUpdateContext& context, const TRetirement& retirement) {
     TRegKey tessarine(kTessarineKeyPath);
     if (!tessarine.IsClosed())
         tessarine.DeleteSubKey(kProductKey);
-    if (IsFullFolderPath(consoleFolder) && IsFullFolderPath(libraryFolder))
-        RetireFiles(log, consoleFolder, libraryFolder, consumed);
-    WriteConsoleFolder(libraryFolder);
+    if (IsRetirableFolder(context.consoleFolder) && IsRetirableFolder(context.libraryFolder))
+        RetireFiles(log, context, retirement);
+    WriteConsoleFolder(context.libraryFolder.CStr());
     tessarine.Close();
 }

@@ -4,21 +4,20 @@
 
 #include <cstdio>
 
-class TConsumedMedia;
+class TRetirement;
+struct TUpdateContext;
 
-// log: the update's open log; consoleFolder: the earlier version's console
-// folder as read before the update; libraryFolder: the new library folder.
-// Both folders are full paths ending in a backslash. `consumed` tells which
-// files of the earlier version's media folder the update took over.
+// log: the update's open log; context: the run's folders, the earlier
+// version's console folder and the new library folder among them, and
+// whether they are one folder (an overlay install). `retirement` decides
+// what of the earlier version may go (core/Retirement.h).
 //
 // Deletes the product key "Software\Tessarine\LudoBox" with the content
 // registry, deletes the obsolete files of the console folder, moves the
-// user's remaining files into the library folder when the two are different
-// folders (by identity, IsSameFolder in core/FolderIdentity.h, not by how the
-// two paths are spelled), and records the library folder as the console folder last, so that
+// user's remaining files into the library folder unless the install is an
+// overlay, and records the library folder as the console folder last, so that
 // a run stopped half-way finds the console folder again when run once more.
 // A console folder that is no full path ending in a backslash, or names a
 // device, has no files to retire or rescue: only the registry steps are done
 // then.
-void RescueUserFiles(std::FILE* log, const char* consoleFolder, const char* libraryFolder,
-                     const TConsumedMedia& consumed);
+void RescueUserFiles(std::FILE* log, const TUpdateContext& context, const TRetirement& retirement);

@@ -9,16 +9,6 @@
 
 namespace {
 
-// Formats into the path buffer; false when the text does not fit.
-template <typename... Arguments>
-bool FormatPath(char* buffer, const char* format, Arguments... arguments) {
-    const int length = std::snprintf(buffer, kPathBufferSize, format, arguments...);
-    if (length >= 0 && length < kPathBufferSize)
-        return true;
-    buffer[0] = '\0';
-    return false;
-}
-
 bool CandidateName(char (&name)[kTickTextSize], const char* tickText, int number) {
     const int length = number == 1 ? std::snprintf(name, sizeof name, "%s", tickText)
                                    : std::snprintf(name, sizeof name, "%s-%d", tickText, number);

@@ -46,16 +46,12 @@ void SetOwnedCopy(TMap& map, const TString& name, const TString& value) {
 
 }  // namespace
 
-TDoUpdate2::TDoUpdate2(const TRegKey& titleKey, const TString& folder)
-    : TTitle2(folder), titleKey(titleKey) {}
+TDoUpdate2::TDoUpdate2(const TRegKey& titleKey, const TString& folder,
+                       const TString& earlierMediaFolder)
+    : TTitle2(folder), titleKey(titleKey), earlierMediaFolder(earlierMediaFolder) {}
 
 TString TDoUpdate2::ReadItem(Vocab item) const {
     return ReadSubKeyValue(titleKey, Word(item));
-}
-
-void TDoUpdate2::SetConsoleFolder(const TString& folder) {
-    consoleFolder = folder;
-    consoleFolderGiven = true;
 }
 
 void TDoUpdate2::ResumeMoves(bool ownCopy) {
@@ -75,13 +71,12 @@ bool TDoUpdate2::Open() {
     if (!TTitle2::Open())
         return false;
     madeFolders.Set(mediaFolder.CStr(), nullptr);
-    if (!consoleFolderGiven && !ReadConsoleFolder(consoleFolder))
+    if (earlierMediaFolder.Length() == 0)
         return false;
     MovieDir();
     if (movieDir.Length() > 0 && !IsContainedRelativePath(movieDir))
         return false;
-    oldFolder =
-        consoleFolder + Word(Vocab::content) + '\\' + Word(Vocab::zylmedia) + '\\' + movieDir;
+    oldFolder = earlierMediaFolder + movieDir;
     MoveIcon();
     sourceUrl = ReadItem(Vocab::sourceurl);
     if (sourceUrl.Length() == 0)
@@ -227,12 +222,6 @@ void TDoUpdate2::WriteMisc() {
     char size[32];
     std::snprintf(size, sizeof size, "%ld", FolderSize(folder.CStr()));
     WriteElement(Word(Vocab::vntotalsize), size);
-}
-
-TString TDoUpdate2::EarlierMediaFolder() const {
-    if (oldFolder.Length() == 0)
-        return TString();
-    return consoleFolder + Word(Vocab::content) + '\\' + Word(Vocab::zylmedia) + '\\';
 }
 
 TString TDoUpdate2::GetSourceUrl() const {

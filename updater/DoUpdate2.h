@@ -15,12 +15,14 @@ class TDoUpdate2 : public TTitle2 {
 public:
     // titleKey: the title's key, not owned; it must outlive this object.
     // folder: the new title folder, ending in a backslash.
-    TDoUpdate2(const TRegKey& titleKey, const TString& folder);
+    // earlierMediaFolder: the earlier version's media folder (console folder +
+    // "content\zylmedia\"); empty when no console folder is known.
+    TDoUpdate2(const TRegKey& titleKey, const TString& folder, const TString& earlierMediaFolder);
     ~TDoUpdate2() override = default;
 
     // Prepares the title folder, moves the icon and settles the main URL.
-    // False when the title folder cannot be made, the console folder is not
-    // recorded, or the recorded folder of the title lies outside the earlier
+    // False when the title folder cannot be made, no console folder is known,
+    // or the recorded folder of the title lies outside the earlier
     // version's media folder or names a device.
     bool Open() override;
     // Moves the title's files and writes the groups "urls", "parameters" and
@@ -32,9 +34,6 @@ public:
     void MoveUrlFile(const char* url, TUrlWriter& urls);
     TString GetSourceUrl() const;
 
-    // The earlier version's console folder as the update read it once; when
-    // not given, Open reads it from the registry.
-    void SetConsoleFolder(const TString& consoleFolder);
     // The title folder already holds the files an interrupted run moved into
     // it: a file found at its new place, and no longer at its old one, counts
     // as moved. ownCopy: the title folder is that run's own copy (it was not
@@ -50,9 +49,6 @@ public:
     // Files of the title's urls or icon that are in the old folder but could
     // not be moved there, relative to the earlier media folder.
     const TPtrGroup<TString>& KeptFiles() const { return keptFiles; }
-    // The earlier media folder (console folder + "content\zylmedia\"); empty
-    // until Open has read the console folder.
-    TString EarlierMediaFolder() const;
 
 private:
     TString ReadItem(Vocab item) const;
@@ -70,8 +66,7 @@ private:
     TString oldFolder;  // where the earlier version kept the files, set by Open
     TString movieDir;   // oldFolder relative to the earlier version's media folder
     bool movieDirRead = false;
-    TString consoleFolder;
-    bool consoleFolderGiven = false;
+    const TString& earlierMediaFolder;
     bool resuming = false;
     bool ownCopy = false;
     TMap claimedTargets;  // resuming: lower-case new paths already accounted for

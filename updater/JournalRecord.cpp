@@ -100,6 +100,28 @@ bool HasItsCheck(const char* line, int length) {
     return std::memcmp(expected, line + textLength + 1, kCheckDigits) == 0;
 }
 
+// Every record type with its word and its number of fields. A record of
+// another word, or with another number of fields, ends the journal there.
+struct TRecordShape {
+    TJournalRecordType record;
+    const char* type;
+    int fields;
+};
+const TRecordShape kRecordShapes[] = {
+    {TJournalRecordType::Console, "console", 1},
+    {TJournalRecordType::Begin, "begin", 3},
+    {TJournalRecordType::Filing, "filing", 4},
+    {TJournalRecordType::Discard, "discard", 4},
+    {TJournalRecordType::Done, "done", 6},
+    {TJournalRecordType::Kept, "kept", 1},
+    {TJournalRecordType::Order, "order", 2},
+    {TJournalRecordType::TitlesDone, "titles-done", 1},
+    {TJournalRecordType::Trim, "trim", 1},
+    {TJournalRecordType::PositionsDone, "positions-done", 0},
+    {TJournalRecordType::Rescue, "rescue", 1},
+    {TJournalRecordType::Finished, "finished", 0},
+};
+
 }  // namespace
 
 bool FormatJournalRecord(const char* type, const TString* fields, int fieldCount, TString& line) {
@@ -189,4 +211,22 @@ bool HexBytes(const TString& text, TString& bytes) {
     bytes.Assign(buffer, length);
     delete[] buffer;
     return bytes.IsValid();
+}
+
+TJournalRecordType RecordTypeOf(const TPtrGroup<TString>& parts) {
+    if (parts.Count() == 0)
+        return TJournalRecordType::Unknown;
+    for (const TRecordShape& shape : kRecordShapes) {
+        if (*parts.At(0) == shape.type)
+            return parts.Count() == shape.fields + 1 ? shape.record : TJournalRecordType::Unknown;
+    }
+    return TJournalRecordType::Unknown;
+}
+
+const char* RecordWord(TJournalRecordType record) {
+    for (const TRecordShape& shape : kRecordShapes) {
+        if (shape.record == record)
+            return shape.type;
+    }
+    return "";
 }

@@ -10,6 +10,29 @@
 #include "core/PtrGroup.h"
 #include "core/String.h"
 
+// The records the journal knows.
+enum class TJournalRecordType {
+    Console,
+    Begin,
+    Filing,
+    Discard,
+    Done,
+    Kept,
+    Order,
+    TitlesDone,
+    Trim,
+    PositionsDone,
+    Rescue,
+    Finished,
+    Unknown,
+};
+
+// The record type of a parsed record: Unknown for another word, or for the
+// wrong number of fields.
+TJournalRecordType RecordTypeOf(const TPtrGroup<TString>& parts);
+// The word that starts a record of that type.
+const char* RecordWord(TJournalRecordType type);
+
 // The record as one line, line feed included; false when a field is invalid or
 // memory ran out.
 bool FormatJournalRecord(const char* type, const TString* fields, int fieldCount, TString& line);

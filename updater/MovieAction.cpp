@@ -3,13 +3,6 @@
 #include "core/Vocabulary.h"
 #include "updater/MovieActionReaders.h"
 
-TMovieAction::TMovieAction() {
-    TString library;
-    GetLibraryFolder(library);
-    stagingFolder = library + Word(Vocab::staging) + '\\';
-    contentFolder = library + Word(Vocab::content) + '\\';
-}
-
 void TMovieAction::Walk(LbProgressCallback callback, FILE* log) {
     const TRegKey categories =
         OpenLudoBoxKey().OpenSubKey(Word(Vocab::content)).OpenSubKey(Word(Vocab::categories));

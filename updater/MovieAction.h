@@ -14,7 +14,7 @@ typedef void(LUDOBOX_STDCALL* LbProgressCallback)(const char* text);
 
 class TMovieAction {
 public:
-    TMovieAction();
+    TMovieAction() = default;
 
     // Walks every category and every title of the content registry, from the
     // last subkey to the first, calling BeginCategory, Visit and EndCategory.
@@ -34,12 +34,10 @@ protected:
     virtual void BeginCategory() {}
     virtual void EndCategory() {}
 
-    TString titleName;      // display name of the current title
-    TString categoryName;   // display name of the current category
-    TString titleKeyName;   // subkey name of the current title key
-    TRegKey moviesKey;      // the "movies" key of the current category
-    TString stagingFolder;  // library folder + "staging\"
-    TString contentFolder;  // library folder + "content\"
+    TString titleName;     // display name of the current title
+    TString categoryName;  // display name of the current category
+    TString titleKeyName;  // subkey name of the current title key
+    TRegKey moviesKey;     // the "movies" key of the current category
 
 private:
     TMovieAction(const TMovieAction&) = delete;

@@ -8,9 +8,11 @@
 #include "core/Names.h"
 #include "core/Vocabulary.h"
 #include "updater/MovieActionReaders.h"
+#include "updater/OrderFileBackup.h"
 #include "updater/UpdateJournal.h"
 
-TPositionsAction::TPositionsAction() : defaultCategories(nullptr), manager(nullptr) {}
+TPositionsAction::TPositionsAction(const TUpdateContext& context, TUpdateJournal& journal)
+    : defaultCategories(nullptr), manager(nullptr), context_(context), journal_(journal) {}
 
 TPositionsAction::~TPositionsAction() {
     EndCategory();
@@ -19,9 +21,8 @@ TPositionsAction::~TPositionsAction() {
 void TPositionsAction::BeginCategory() {
     EndCategory();
     const TString categoryFolderName = SafeFolderName(categoryName);
-    const TString categoryFolder = contentFolder + categoryFolderName + '\\';
-    if (journal_ != nullptr)
-        journal_->SaveOrderFile(categoryFolderName, categoryFolder + Word(Vocab::metadata_txt));
+    const TString categoryFolder = context_.contentFolder + categoryFolderName + '\\';
+    SaveOrderFile(journal_, categoryFolderName, categoryFolder + Word(Vocab::metadata_txt));
     if (!AllocationRefused())
         manager = new (std::nothrow) TPositionManager(false);
     if (manager != nullptr) {

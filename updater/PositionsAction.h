@@ -7,17 +7,16 @@
 #include "core/Map.h"
 #include "updater/MovieAction.h"
 #include "updater/PositionManager.h"
+#include "updater/UpdateContext.h"
 
 class TUpdateJournal;
 
 class TPositionsAction : public TMovieAction {
 public:
-    TPositionsAction();
+    // journal: records each order file before the pass first changes it.
+    // Both must outlive the action.
+    TPositionsAction(const TUpdateContext& context, TUpdateJournal& journal);
     virtual ~TPositionsAction();
-
-    // journal: records each order file before the pass first changes it (not
-    // owned; may be null).
-    void UseJournal(TUpdateJournal* journal) { journal_ = journal; }
 
     // Lower-cased default category names, filled by the caller before the
     // walk; the names of the categories walked are removed from it.
@@ -30,7 +29,8 @@ protected:
 
 private:
     TPositionManager* manager;  // owned; null outside a category
-    TUpdateJournal* journal_ = nullptr;
+    const TUpdateContext& context_;
+    TUpdateJournal& journal_;
 };
 
 // The recorded position of a title: the decimal text read as by atoi, held

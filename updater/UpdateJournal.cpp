@@ -7,10 +7,10 @@
 #include "core/Allocation.h"
 #include "core/Files.h"
 #include "core/FolderIdentity.h"
+#include "core/Names.h"
 #include "core/PathCheck.h"
 #include "core/PtrGroup.h"
 #include "core/Vocabulary.h"
-#include "updater/DefaultCategories.h"
 #include "updater/JournalRecord.h"
 #include "updater/UpdateMovieAction.h"
 
@@ -22,59 +22,22 @@ namespace {
 // room for the journal. No title, category or file of the library's own
 // carries a "$".
 const char kJournalName[] = "Update$journal.txt";
-const char kMissingFile[] = "-";
-// An order file that was there but could not be read: it is left alone.
-const char kUnreadableFile[] = "?";
 
-// Every record type with its number of fields. A record of another type, or
-// with another number of fields, ends the journal there.
-struct TRecordShape {
-    const char* type;
-    int fields;
-};
-const TRecordShape kRecordShapes[] = {
-    {"console", 1}, {"begin", 3},          {"filing", 4}, {"discard", 4},
-    {"done", 6},    {"kept", 1},           {"order", 2},  {"titles-done", 1},
-    {"trim", 1},    {"positions-done", 0}, {"rescue", 1}, {"finished", 0},
-};
+}  // namespace
 
-bool HasKnownShape(const TPtrGroup<TString>& parts) {
-    if (parts.Count() == 0)
-        return false;
-    for (const TRecordShape& shape : kRecordShapes) {
-        if (*parts.At(0) == shape.type)
-            return parts.Count() == shape.fields + 1;
-    }
-    return false;
-}
-
-struct TOrderFile {
-    TString folderName;
-    TString hexBytes;  // or "-" for a file that was not there
-};
-
-void DeleteTitle(void* value) {
-    delete static_cast<TJournalTitle*>(value);
-}
-
-void DeleteOrderFile(void* value) {
-    delete static_cast<TOrderFile*>(value);
-}
-
-TString IndexKey(int index) {
+// Fixed width, so that the keys' byte order is the walk order.
+TString TUpdateJournal::IndexKey(int index) {
     char key[16];
     std::snprintf(key, sizeof key, "%08d", index);
     return TString(key);
 }
 
+namespace {
+
 // Field i of a record (0 is the type); the empty text past the end.
 TString Field(const TPtrGroup<TString>& parts, int i) {
     const TString* field = parts.At(i);
     return field != nullptr ? *field : TString();
-}
-
-bool IsType(const TPtrGroup<TString>& parts, const char* type) {
-    return parts.Count() > 0 && *parts.At(0) == type;
 }
 
 const char* UseWord(TMediaUse use) {
@@ -108,22 +71,24 @@ bool IsSafeMovieDir(const TString& use, const TString& movieDir) {
     return use == "outside" || IsMediaRelativePath(movieDir);
 }
 
-bool HasSafeFields(const TPtrGroup<TString>& parts) {
-    if (IsType(parts, "filing"))
-        return IsOneFolderName(Field(parts, 2)) && IsSafeMovieDir(Field(parts, 3), Field(parts, 4));
-    if (IsType(parts, "discard"))
-        return IsSafeMovieDir(Field(parts, 3), Field(parts, 4));
-    if (IsType(parts, "done")) {
-        return IsOneFolderName(Field(parts, 3)) && IsOneFolderName(Field(parts, 4)) &&
-               IsSafeMovieDir(Field(parts, 5), Field(parts, 6));
+bool HasSafeFields(TJournalRecordType record, const TPtrGroup<TString>& parts) {
+    switch (record) {
+        case TJournalRecordType::Filing:
+            return IsOneFolderName(Field(parts, 2)) &&
+                   IsSafeMovieDir(Field(parts, 3), Field(parts, 4));
+        case TJournalRecordType::Discard:
+            return IsSafeMovieDir(Field(parts, 3), Field(parts, 4));
+        case TJournalRecordType::Done:
+            return IsOneFolderName(Field(parts, 3)) && IsOneFolderName(Field(parts, 4)) &&
+                   IsSafeMovieDir(Field(parts, 5), Field(parts, 6));
+        case TJournalRecordType::Kept:
+            return IsMediaRelativePath(Field(parts, 1));
+        case TJournalRecordType::Order:
+        case TJournalRecordType::Trim:
+            return IsOneFolderName(Field(parts, 1));
+        default:
+            return true;
     }
-    if (IsType(parts, "kept"))
-        return IsMediaRelativePath(Field(parts, 1));
-    if (IsType(parts, "order"))
-        return IsOneFolderName(Field(parts, 1));
-    if (IsType(parts, "trim"))
-        return IsOneFolderName(Field(parts, 1));
-    return true;
 }
 
 TMediaUse UseOf(const TString& word) {
@@ -137,13 +102,7 @@ TMediaUse UseOf(const TString& word) {
 }  // namespace
 
 TUpdateJournal::TUpdateJournal()
-    : file_(nullptr),
-      resumed_(false),
-      phase_(TUpdatePhase::Titles),
-      titles_(DeleteTitle),
-      orderFiles_(DeleteOrderFile),
-      filedComplete_(true),
-      anyFailure_(false) {}
+    : file_(nullptr), resumed_(false), phase_(TUpdatePhase::Titles), anyFailure_(false) {}
 
 TUpdateJournal::~TUpdateJournal() {
     if (file_ != nullptr)
@@ -160,9 +119,10 @@ struct TUpdateJournal::TScan {
     TString console;  // the first record's folder
 };
 
-TJournalStart TUpdateJournal::Start(const TString& libraryFolder, const TString& stagingFolder,
-                                    const TString& consoleFolder) {
-    stagingFolder_ = stagingFolder;
+TJournalStart TUpdateJournal::Start(const TUpdateContext& context) {
+    const TString& libraryFolder = context.libraryFolder;
+    const TString& consoleFolder = context.consoleFolder;
+    stagingFolder_ = context.stagingFolder;
     path_ = libraryFolder + kJournalName;
     consoleFolder_ = consoleFolder;
     int length = 0;
@@ -187,15 +147,17 @@ void TUpdateJournal::Scan(const char* bytes, int length, TScan& scan) {
         if (bytes[i] != '\n')
             continue;
         TPtrGroup<TString> parts;
-        if (!ParseJournalRecord(bytes + scan.wholeEnd, i - scan.wholeEnd, parts) ||
-            !HasKnownShape(parts) || (scan.records == 0) != IsType(parts, "console")) {
+        if (!ParseJournalRecord(bytes + scan.wholeEnd, i - scan.wholeEnd, parts))
             return;
-        }
+        const TJournalRecordType record = RecordTypeOf(parts);
+        if (record == TJournalRecordType::Unknown ||
+            (scan.records == 0) != (record == TJournalRecordType::Console))
+            return;
         if (scan.records == 0)
             scan.console = Field(parts, 1);
-        scan.finished = IsType(parts, "finished");
-        scan.rescueBegun = scan.rescueBegun || IsType(parts, "rescue");
-        scan.safeFields = scan.safeFields && HasSafeFields(parts);
+        scan.finished = record == TJournalRecordType::Finished;
+        scan.rescueBegun = scan.rescueBegun || record == TJournalRecordType::Rescue;
+        scan.safeFields = scan.safeFields && HasSafeFields(record, parts);
         ++scan.records;
         scan.wholeEnd = i + 1;
     }
@@ -233,7 +195,7 @@ TJournalStart TUpdateJournal::StartNew(const TString& consoleFolder) {
     if (file_ == nullptr)
         return TJournalStart::Unavailable;
     const TString fields[] = {consoleFolder};
-    Append("console", fields, 1);
+    Append(TJournalRecordType::Console, fields, 1);
     CommitToDisk(file_);
     return TJournalStart::Fresh;
 }
@@ -252,7 +214,8 @@ bool TUpdateJournal::IsTrusted(const TScan& scan, const TString& libraryFolder,
     return scan.rescueBegun && IsSameFolder(consoleFolder.CStr(), libraryFolder.CStr());
 }
 
-void TUpdateJournal::Append(const char* type, const TString* fields, int fieldCount) {
+void TUpdateJournal::Append(TJournalRecordType record, const TString* fields, int fieldCount) {
+    const char* type = RecordWord(record);
     TString line;
     if (file_ != nullptr && FormatJournalRecord(type, fields, fieldCount, line))
         AppendAndFlush(file_, line.CStr());
@@ -265,67 +228,68 @@ void TUpdateJournal::Append(const char* type, const TString* fields, int fieldCo
 }
 
 void TUpdateJournal::Apply(const TPtrGroup<TString>& parts) {
-    if (IsType(parts, "console")) {
-        consoleFolder_ = Field(parts, 1);
-    } else if (IsType(parts, "begin") || IsType(parts, "filing") || IsType(parts, "discard")) {
-        ApplyTitle(parts);
-    } else if (IsType(parts, "done")) {
-        ApplyEndTitle(parts);
-    } else if (IsType(parts, "kept")) {
-        anyFailure_ = true;
-        consumed_.NoteKept(Field(parts, 1));
-    } else if (IsType(parts, "titles-done")) {
-        phase_ = TUpdatePhase::Positions;
-        if (Field(parts, 1) == "1")
-            consumed_.NoteEverythingMigrated();
-    } else if (IsType(parts, "order")) {
-        const TString key = FolderNameKey(Field(parts, 1));
-        void* value = nullptr;
-        if (orderFiles_.Lookup(key.CStr(), value) || AllocationRefused())
-            return;
-        TOrderFile* order = new (std::nothrow) TOrderFile{Field(parts, 1), Field(parts, 2)};
-        if (order != nullptr)
-            orderFiles_.Set(key.CStr(), order);
-    } else if (IsType(parts, "trim")) {
-        trimNames_.Set(Field(parts, 1).CStr(), nullptr);
-    } else if (IsType(parts, "positions-done")) {
-        phase_ = TUpdatePhase::Trim;
-    } else if (IsType(parts, "rescue")) {
-        phase_ = TUpdatePhase::Rescue;
-        if (Field(parts, 1) == "1")
-            consumed_.KeepAll();
+    switch (RecordTypeOf(parts)) {
+        case TJournalRecordType::Console:
+            consoleFolder_ = Field(parts, 1);
+            break;
+        case TJournalRecordType::Begin:
+            ApplyBeginTitle(parts);
+            break;
+        case TJournalRecordType::Filing:
+        case TJournalRecordType::Discard:
+            ApplyFileTitle(parts, RecordTypeOf(parts) == TJournalRecordType::Filing);
+            break;
+        case TJournalRecordType::Done:
+            ApplyEndTitle(parts);
+            break;
+        case TJournalRecordType::Kept:
+            anyFailure_ = true;
+            retirement_.NoteKept(Field(parts, 1));
+            break;
+        case TJournalRecordType::TitlesDone:
+            phase_ = TUpdatePhase::Positions;
+            if (Field(parts, 1) == "1")
+                retirement_.NoteEverythingMigrated();
+            break;
+        case TJournalRecordType::Order:
+            orderFiles_.FindOrAdd(FolderNameKey(Field(parts, 1)).CStr(),
+                                  TSavedOrderFile{Field(parts, 1), Field(parts, 2)});
+            break;
+        case TJournalRecordType::Trim:
+            trimNames_.Set(Field(parts, 1).CStr(), nullptr);
+            break;
+        case TJournalRecordType::PositionsDone:
+            phase_ = TUpdatePhase::Trim;
+            break;
+        case TJournalRecordType::Rescue:
+            phase_ = TUpdatePhase::Rescue;
+            if (Field(parts, 1) == "1")
+                retirement_.KeepAllMedia();
+            break;
+        case TJournalRecordType::Finished:
+        case TJournalRecordType::Unknown:
+            break;
     }
 }
 
-TJournalTitle* TUpdateJournal::TitleEntry(int index) {
-    const TString key = IndexKey(index);
-    void* value = nullptr;
-    if (titles_.Lookup(key.CStr(), value))
-        return static_cast<TJournalTitle*>(value);
-    if (AllocationRefused())
-        return nullptr;
-    TJournalTitle* title = new (std::nothrow) TJournalTitle;
-    if (title == nullptr)
-        return nullptr;
-    titles_.Set(key.CStr(), title);
-    if (titles_.Get(key.CStr()) != title) {
-        delete title;
-        return nullptr;
-    }
-    return title;
+TJournalTitle* TUpdateJournal::TitleEntry(const TString& index) {
+    return titles_.FindOrAdd(IndexKey(std::atoi(index.CStr())).CStr(), TJournalTitle());
 }
 
-void TUpdateJournal::ApplyTitle(const TPtrGroup<TString>& parts) {
-    TJournalTitle* title = TitleEntry(std::atoi(Field(parts, 1).CStr()));
+void TUpdateJournal::ApplyBeginTitle(const TPtrGroup<TString>& parts) {
+    TJournalTitle* title = TitleEntry(Field(parts, 1));
     if (title == nullptr)
         return;
-    if (IsType(parts, "begin")) {
-        title->state = TJournalTitle::Begun;
-        title->keyName = Field(parts, 2);
-        title->holdsEarlierFiles = Field(parts, 3) == "1";
+    title->state = TJournalTitle::Begun;
+    title->keyName = Field(parts, 2);
+    title->holdsEarlierFiles = Field(parts, 3) == "1";
+}
+
+void TUpdateJournal::ApplyFileTitle(const TPtrGroup<TString>& parts, bool filing) {
+    TJournalTitle* title = TitleEntry(Field(parts, 1));
+    if (title == nullptr)
         return;
-    }
-    title->state = IsType(parts, "filing") ? TJournalTitle::Filing : TJournalTitle::Discarding;
+    title->state = filing ? TJournalTitle::Filing : TJournalTitle::Discarding;
     title->filingName = Field(parts, 2);
     title->use = UseOf(Field(parts, 3));
     title->movieDir = Field(parts, 4);
@@ -338,13 +302,13 @@ void TUpdateJournal::ApplyEndTitle(const TPtrGroup<TString>& parts) {
     const TString movieDir = Field(parts, 6);
     if (!ok)
         anyFailure_ = true;
-    NoteFiledFolder(categoryName);
+    retirement_.NoteFiledInto(categoryName);
     if (use == TMediaUse::Taken) {
-        consumed_.NoteTaken(movieDir);
+        retirement_.NoteTaken(movieDir);
     } else if (use == TMediaUse::Untouched) {
-        consumed_.NoteUntouched(movieDir);
+        retirement_.NoteUntouched(movieDir);
     }
-    TJournalTitle* title = TitleEntry(std::atoi(Field(parts, 1).CStr()));
+    TJournalTitle* title = TitleEntry(Field(parts, 1));
     if (title == nullptr)
         return;
     title->state = TJournalTitle::Done;
@@ -355,89 +319,72 @@ void TUpdateJournal::ApplyEndTitle(const TPtrGroup<TString>& parts) {
     title->movieDir = movieDir;
 }
 
-void TUpdateJournal::NoteFiledFolder(const TString& categoryName) {
-    const TString key = FolderNameKey(categoryName);
-    filedFolders_.Set(key.CStr(), nullptr);
-    void* value = nullptr;
-    if (!key.IsValid() || !filedFolders_.Lookup(key.CStr(), value))
-        filedComplete_ = false;
-}
-
-const TJournalTitle* TUpdateJournal::Title(int index) const {
-    void* value = nullptr;
-    if (!titles_.Lookup(IndexKey(index).CStr(), value))
-        return nullptr;
-    return static_cast<const TJournalTitle*>(value);
+TTitlePlan TUpdateJournal::PlanFor(int index, const TString& keyName) const {
+    TTitlePlan plan;
+    const TJournalTitle* earlier = titles_.Find(IndexKey(index).CStr());
+    // Another title than the interrupted run had here: rebuilt afresh.
+    if (earlier == nullptr || earlier->keyName != keyName)
+        return plan;
+    plan.earlier = earlier;
+    switch (earlier->state) {
+        case TJournalTitle::Begun:
+            plan.step = TTitlePlan::ResumeRebuild;
+            break;
+        case TJournalTitle::Filing:
+            plan.step = TTitlePlan::FinishFiling;
+            break;
+        case TJournalTitle::Discarding:
+            plan.step = TTitlePlan::FinishDiscarding;
+            break;
+        case TJournalTitle::Done:
+            plan.step = TTitlePlan::AlreadyDone;
+            break;
+    }
+    return plan;
 }
 
 void TUpdateJournal::BeginTitle(int index, const TString& keyName, bool holdsEarlierFiles) {
     const TString fields[] = {TString(index), keyName, TString(holdsEarlierFiles ? "1" : "0")};
-    Append("begin", fields, 3);
+    Append(TJournalRecordType::Begin, fields, 3);
 }
 
 void TUpdateJournal::FileTitle(int index, const TString& filingName, TMediaUse use,
                                const TString& movieDir) {
     const TString fields[] = {TString(index), filingName, TString(UseWord(use)), movieDir};
-    Append("filing", fields, 4);
+    Append(TJournalRecordType::Filing, fields, 4);
 }
 
 void TUpdateJournal::DiscardTitle(int index, TMediaUse use, const TString& movieDir) {
     const TString fields[] = {TString(index), TString(), TString(UseWord(use)), movieDir};
-    Append("discard", fields, 4);
+    Append(TJournalRecordType::Discard, fields, 4);
 }
 
 void TUpdateJournal::EndTitle(int index, bool ok, const TString& categoryName,
                               const TString& titleName, TMediaUse use, const TString& movieDir) {
     const TString fields[] = {TString(index), TString(ok ? "1" : "0"), categoryName,
                               titleName,      TString(UseWord(use)),   movieDir};
-    Append("done", fields, 6);
+    Append(TJournalRecordType::Done, fields, 6);
 }
 
 void TUpdateJournal::KeepFile(const TString& relativePath) {
     const TString fields[] = {relativePath};
-    Append("kept", fields, 1);
+    Append(TJournalRecordType::Kept, fields, 1);
 }
 
 void TUpdateJournal::EndTitles(bool walkedAll) {
     const TString fields[] = {TString(walkedAll && !anyFailure_ ? "1" : "0")};
-    Append("titles-done", fields, 1);
+    Append(TJournalRecordType::TitlesDone, fields, 1);
 }
 
-void TUpdateJournal::SaveOrderFile(const TString& categoryFolderName, const TString& path) {
-    void* value = nullptr;
-    if (orderFiles_.Lookup(FolderNameKey(categoryFolderName).CStr(), value))
+bool TUpdateJournal::HasOrderFile(const TString& categoryFolderName) const {
+    return orderFiles_.Find(FolderNameKey(categoryFolderName).CStr()) != nullptr;
+}
+
+void TUpdateJournal::RecordOrderFile(const TString& categoryFolderName, const TString& saved) {
+    if (HasOrderFile(categoryFolderName))
         return;
-    int length = 0;
-    char* bytes = ReadWholeFileBytes(path.CStr(), length);
-    TString hex(PathExists(path.CStr()) ? kUnreadableFile : kMissingFile);
-    if (bytes != nullptr) {
-        const bool kept = HexText(bytes, length, hex);
-        delete[] bytes;
-        if (!kept)
-            return;
-    }
-    const TString fields[] = {categoryFolderName, hex};
-    Append("order", fields, 2);
-}
-
-void TUpdateJournal::RestoreOrderFiles(const TString& contentFolder) {
-    TString key;
-    void* value = nullptr;
-    orderFiles_.First();
-    while (orderFiles_.Next(key, value)) {
-        const TOrderFile& order = *static_cast<const TOrderFile*>(value);
-        if (order.hexBytes == kUnreadableFile)
-            continue;
-        const TString path = contentFolder + order.folderName + '\\' + Word(Vocab::metadata_txt);
-        if (order.hexBytes == kMissingFile) {
-            if (PathExists(path.CStr()))
-                RemoveFile(path.CStr());
-            continue;
-        }
-        TString bytes;
-        if (HexBytes(order.hexBytes, bytes))
-            WriteWholeFile(path.CStr(), bytes.CStr(), bytes.Length());
-    }
+    const TString fields[] = {categoryFolderName, saved};
+    Append(TJournalRecordType::Order, fields, 2);
 }
 
 void TUpdateJournal::EndPositions(TMap& names) {
@@ -446,37 +393,21 @@ void TUpdateJournal::EndPositions(TMap& names) {
     names.First();
     while (names.Next(name, value)) {
         const TString fields[] = {name};
-        Append("trim", fields, 1);
+        Append(TJournalRecordType::Trim, fields, 1);
     }
-    Append("positions-done", nullptr, 0);
+    Append(TJournalRecordType::PositionsDone, nullptr, 0);
 }
 
 void TUpdateJournal::BeginRescue(bool mediaInUse) {
     const TString fields[] = {TString(mediaInUse ? "1" : "0")};
-    Append("rescue", fields, 1);
+    Append(TJournalRecordType::Rescue, fields, 1);
     // The rescue deletes the catalogue: from here on, what the records say
     // cannot be found again in the registry.
     CommitToDisk(file_);
 }
 
-void TUpdateJournal::WriteTitleLines(std::FILE* log) {
-    TString key;
-    void* value = nullptr;
-    titles_.First();
-    while (titles_.Next(key, value)) {
-        const TJournalTitle& title = *static_cast<const TJournalTitle*>(value);
-        if (title.state == TJournalTitle::Done)
-            WriteTitleLogLine(log, title.ok, title.categoryName, title.titleName);
-    }
-}
-
-bool TUpdateJournal::WasFiledInto(const TString& categoryFolderName) const {
-    void* value = nullptr;
-    return filedFolders_.Lookup(FolderNameKey(categoryFolderName).CStr(), value);
-}
-
 void TUpdateJournal::MarkFinished() {
-    Append("finished", nullptr, 0);
+    Append(TJournalRecordType::Finished, nullptr, 0);
     CommitToDisk(file_);
 }
 

@@ -28,17 +28,22 @@
 // file: when it starts, before the rescue deletes the catalogue, and when
 // the run is finished.
 //
-// The journal also keeps, in memory, what those records add up to (the
-// media taken, the category folders filed into), for this run and the
+// The journal also keeps, in memory, what those records add up to: the facts
+// the retirement rule decides on (core/Retirement.h), for this run and the
 // interrupted one together. It is removed last, when the update completes.
+// A journal that was never started lives in memory only: it keeps the same
+// facts and writes nothing.
 #pragma once
 
 #include <cstdio>
 
 #include "core/Map.h"
+#include "core/OwningMap.h"
 #include "core/PtrGroup.h"
+#include "core/Retirement.h"
 #include "core/String.h"
-#include "updater/ConsumedMedia.h"
+#include "updater/JournalRecord.h"
+#include "updater/UpdateContext.h"
 
 enum class TUpdatePhase { Titles, Positions, Trim, Rescue };
 
@@ -66,25 +71,46 @@ struct TJournalTitle {
     TString titleName;                   // Done: the title folder name
 };
 
+// What the update pass does with one title of its walk, by what the journal
+// holds of the title at that place.
+struct TTitlePlan {
+    enum TStep {
+        Rebuild,           // nothing recorded: rebuild it afresh
+        ResumeRebuild,     // its moves began: rebuild into the same staging copy
+        FinishFiling,      // rebuilt; finish filing it under earlier->filingName
+        FinishDiscarding,  // rebuilt; finish discarding its staging copy
+        AlreadyDone,       // only its log line is written again
+    };
+    TStep step = Rebuild;
+    const TJournalTitle* earlier = nullptr;  // what was recorded, but for Rebuild
+};
+
+// An order file as it was before the positions pass first changed it, in the
+// form the positions pass saved it (updater/OrderFileBackup.h).
+struct TSavedOrderFile {
+    TString folderName;
+    TString saved;
+};
+
 class TUpdateJournal {
 public:
     TUpdateJournal();
     ~TUpdateJournal();
 
     // Picks up the journal that an interrupted run left in the library folder,
-    // or starts a new one for the given console folder. Folders are full
-    // paths ending in a backslash. Unavailable: the file cannot be made, cut
-    // back or written, and the update must change nothing that only the
-    // journal could make safe.
-    TJournalStart Start(const TString& libraryFolder, const TString& stagingFolder,
-                        const TString& consoleFolder);
+    // or starts a new one for the context's console folder. Unavailable: the
+    // file cannot be made, cut back or written, and the update must change
+    // nothing that only the journal could make safe.
+    TJournalStart Start(const TUpdateContext& context);
     bool Resumed() const { return resumed_; }
     // The console folder of the run the journal belongs to.
     const TString& ConsoleFolder() const { return consoleFolder_; }
     TUpdatePhase Phase() const { return phase_; }
 
-    // The update pass, title by title (index: place in the walk).
-    const TJournalTitle* Title(int index) const;
+    // The update pass, title by title (index: place in the walk; keyName: the
+    // title key's name, which must be the one recorded there).
+    TTitlePlan PlanFor(int index, const TString& keyName) const;
+    const TJournalTitle* Title(int index) const { return titles_.Find(IndexKey(index).CStr()); }
     void BeginTitle(int index, const TString& keyName, bool holdsEarlierFiles);
     // The migrated title is about to be filed, or its staging copy discarded;
     // use and movieDir tell what its migration took from the old folder.
@@ -100,8 +126,13 @@ public:
 
     // The positions pass: each order file is recorded once, before it is
     // first changed, and put back before the pass runs again.
-    void SaveOrderFile(const TString& categoryFolderName, const TString& path);
-    void RestoreOrderFiles(const TString& contentFolder);
+    bool HasOrderFile(const TString& categoryFolderName) const;
+    void RecordOrderFile(const TString& categoryFolderName, const TString& saved);
+    // Calls visit(const TSavedOrderFile&) for each order file recorded.
+    template <typename Visit>
+    void ForEachOrderFile(Visit visit) {
+        orderFiles_.ForEach([&](const TString&, const TSavedOrderFile& order) { visit(order); });
+    }
     // names: the lower-case default categories the trim removes.
     void EndPositions(TMap& names);
     TMap& TrimNames() { return trimNames_; }
@@ -109,14 +140,13 @@ public:
     // mediaInUse: nothing below the earlier media folder may go.
     void BeginRescue(bool mediaInUse);
 
-    // Every run's title lines, in walk order, as the log has them.
-    void WriteTitleLines(std::FILE* log);
-    const TConsumedMedia& Consumed() const { return consumed_; }
-    // Whether titles were filed into the category folder of that name
-    // (FolderNameKey), in this run or the interrupted one.
-    bool WasFiledInto(const TString& categoryFolderName) const;
-    // False when a category folder filed into could not be noted.
-    bool FiledFoldersComplete() const { return filedComplete_; }
+    // Calls visit(const TJournalTitle&) for each title recorded, in walk order.
+    template <typename Visit>
+    void ForEachTitle(Visit visit) {
+        titles_.ForEach([&](const TString&, const TJournalTitle& title) { visit(title); });
+    }
+    // What the retirement rule knows, from this run and the interrupted one.
+    const TRetirement& Retirement() const { return retirement_; }
 
     // The update's work is done: marks the journal finished, on the disk.
     void MarkFinished();
@@ -136,12 +166,13 @@ private:
     TJournalStart FinishEarlierRun();
     TJournalStart Resume(const char* bytes, int length, const TScan& scan);
     TJournalStart StartNew(const TString& consoleFolder);
+    static TString IndexKey(int index);
     void Apply(const TPtrGroup<TString>& parts);
-    void ApplyTitle(const TPtrGroup<TString>& parts);
+    void ApplyBeginTitle(const TPtrGroup<TString>& parts);
+    void ApplyFileTitle(const TPtrGroup<TString>& parts, bool filing);
     void ApplyEndTitle(const TPtrGroup<TString>& parts);
-    void Append(const char* type, const TString* fields, int fieldCount);
-    TJournalTitle* TitleEntry(int index);
-    void NoteFiledFolder(const TString& categoryName);
+    void Append(TJournalRecordType type, const TString* fields, int fieldCount);
+    TJournalTitle* TitleEntry(const TString& index);
 
     TString path_;
     TString stagingFolder_;
@@ -149,11 +180,9 @@ private:
     bool resumed_;
     TString consoleFolder_;
     TUpdatePhase phase_;
-    TMap titles_;        // "%08d" index -> TJournalTitle*
-    TMap orderFiles_;    // FolderNameKey -> TString*: folder name, tab, hex bytes or "-"
-    TMap trimNames_;     // lower-case names, no values
-    TMap filedFolders_;  // FolderNameKey of category folders filed into
-    bool filedComplete_;
-    bool anyFailure_;  // a title failed or a file stayed behind
-    TConsumedMedia consumed_;
+    TOwningMap<TJournalTitle> titles_;        // by IndexKey: walk order
+    TOwningMap<TSavedOrderFile> orderFiles_;  // by FolderNameKey of the category folder
+    TMap trimNames_;                          // lower-case names, no values
+    bool anyFailure_;                         // a title failed or a file stayed behind
+    TRetirement retirement_;
 };

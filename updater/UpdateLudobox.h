@@ -8,13 +8,14 @@
 
 #include "updater/MovieAction.h"
 
-class TConsumedMedia;
+class TRetirement;
+struct TUpdateContext;
 
 // The last step of the update, which retires what the earlier version left
 // behind (the installer's rescue of user files). It writes its own lines into
-// the open log; `consumed` tells which media files the update took over.
-typedef void (*TRescueStep)(std::FILE* log, const char* consoleFolder, const char* libraryFolder,
-                            const TConsumedMedia& consumed);
+// the open log, and asks `retirement` what may go.
+typedef void (*TRescueStep)(std::FILE* log, const TUpdateContext& context,
+                            const TRetirement& retirement);
 
 // Runs the whole update once. The callback (may be null) hears
 // "category: title" before each title of the update pass. Returns at once,

@@ -6,6 +6,7 @@
 #include "updater/DoUpdate2.h"
 #include "updater/FeaturedTitles.h"
 #include "updater/UpdateJournal.h"
+#include "updater/UpdateLog.h"
 #include "updater/UpdateMovieActionRemains.h"
 
 namespace {
@@ -24,12 +25,6 @@ void LogTitle(FILE* log, bool ok, const TString& categoryFolderName, const TStri
 
 }  // namespace
 
-void WriteTitleLogLine(FILE* log, bool ok, const TString& categoryFolderName,
-                       const TString& titleFolderName) {
-    std::fprintf(log, "%s - [%s: %s]\n", ok ? "Success" : "Failure", categoryFolderName.CStr(),
-                 titleFolderName.CStr());
-}
-
 // What rebuilding one title gave.
 struct TUpdateMovieAction::TMigration {
     bool ok = false;
@@ -38,11 +33,8 @@ struct TUpdateMovieAction::TMigration {
     TMediaUse use = TMediaUse::Outside;
 };
 
-void TUpdateMovieAction::UseJournal(TUpdateJournal* journal, const TString& consoleFolder) {
-    journal_ = journal;
-    consoleFolder_ = consoleFolder;
-    consoleFolderGiven_ = true;
-}
+TUpdateMovieAction::TUpdateMovieAction(const TUpdateContext& context, TUpdateJournal& journal)
+    : context_(context), journal_(journal) {}
 
 void TUpdateMovieAction::Visit(LbProgressCallback callback, FILE* log) {
     const int index = visited_++;
@@ -50,53 +42,69 @@ void TUpdateMovieAction::Visit(LbProgressCallback callback, FILE* log) {
         callback((categoryName + ": " + titleName).CStr());
     const TString titleFolderName = SafeFolderName(titleName);
     const TString categoryFolderName = SafeFolderName(categoryName);
-    const TJournalTitle* earlier = journal_ != nullptr ? journal_->Title(index) : nullptr;
-    if (earlier != nullptr && earlier->keyName != titleKeyName)
-        earlier = nullptr;  // not the title the interrupted run had here
-    if (earlier != nullptr && earlier->state == TJournalTitle::Done) {
-        LogTitle(log, earlier->ok, earlier->categoryName, earlier->titleName, TString());
+    const TTitlePlan plan = journal_.PlanFor(index, titleKeyName);
+    if (plan.step == TTitlePlan::AlreadyDone) {
+        LogTitle(log, plan.earlier->ok, plan.earlier->categoryName, plan.earlier->titleName,
+                 TString());
         return;
     }
 
     TString notes;
     TMigration migration;
-    if (earlier != nullptr && earlier->state != TJournalTitle::Begun) {
-        // Rebuilt already; only its filing was cut short.
-        migration.ok = true;
-        migration.use = earlier->use;
-        migration.movieDir = earlier->movieDir;
-        FinishFiling(*earlier, categoryFolderName, titleFolderName, notes);
-    } else {
-        bool holdsEarlierFiles = earlier != nullptr && earlier->holdsEarlierFiles;
-        if (earlier == nullptr) {
-            holdsEarlierFiles = !ClearRemains(titleFolderName, notes);
-            if (journal_ != nullptr)
-                journal_->BeginTitle(index, titleKeyName, holdsEarlierFiles);
-        }
-        const TRegKey titleKey = moviesKey.OpenSubKey(titleKeyName);
-        Migrate(titleKey, titleFolderName, earlier != nullptr, !holdsEarlierFiles, migration,
-                notes);
-        if (migration.ok) {
-            File(index, categoryFolderName, titleFolderName, migration, holdsEarlierFiles, notes);
-        }
+    switch (plan.step) {
+        case TTitlePlan::Rebuild:
+        case TTitlePlan::ResumeRebuild:
+            Rebuild(index, plan, categoryFolderName, titleFolderName, migration, notes);
+            break;
+        case TTitlePlan::FinishFiling:
+        case TTitlePlan::FinishDiscarding:
+            // Rebuilt already; only its filing was cut short.
+            migration.ok = true;
+            migration.use = plan.earlier->use;
+            migration.movieDir = plan.earlier->movieDir;
+            if (plan.step == TTitlePlan::FinishFiling) {
+                FinishFiling(plan.earlier->filingName, categoryFolderName, titleFolderName, notes);
+            } else {
+                FinishDiscarding(titleFolderName, notes);
+            }
+            break;
+        case TTitlePlan::AlreadyDone:
+            break;
     }
-    if (journal_ != nullptr) {
-        journal_->EndTitle(index, migration.ok, categoryFolderName, titleFolderName, migration.use,
-                           migration.movieDir);
-    }
+    journal_.EndTitle(index, migration.ok, categoryFolderName, titleFolderName, migration.use,
+                      migration.movieDir);
     LogTitle(log, migration.ok, categoryFolderName, titleFolderName, notes);
+}
+
+// Rebuilds the title in the staging folder and files it. A fresh rebuild
+// first clears what an earlier run left of it there and records its start; a
+// resumed one goes on in the staging copy the interrupted run began.
+void TUpdateMovieAction::Rebuild(int index, const TTitlePlan& plan,
+                                 const TString& categoryFolderName, const TString& titleFolderName,
+                                 TMigration& migration, TString& notes) {
+    const bool resuming = plan.step == TTitlePlan::ResumeRebuild;
+    bool holdsEarlierFiles = resuming && plan.earlier->holdsEarlierFiles;
+    if (!resuming) {
+        holdsEarlierFiles = !ClearRemains(titleFolderName, notes);
+        journal_.BeginTitle(index, titleKeyName, holdsEarlierFiles);
+    }
+    const TRegKey titleKey = moviesKey.OpenSubKey(titleKeyName);
+    Migrate(titleKey, titleFolderName, resuming, !holdsEarlierFiles, migration, notes);
+    if (migration.ok)
+        File(index, categoryFolderName, titleFolderName, migration, holdsEarlierFiles, notes);
 }
 
 // False when remains of an earlier run could not be cleared: the rebuild then
 // goes into them, and the copy must not be removed.
 bool TUpdateMovieAction::ClearRemains(const TString& titleFolderName, TString& notes) {
     TString setAside;
-    switch (ClearStagingRemains(stagingFolder, titleFolderName, setAside)) {
+    switch (ClearStagingRemains(context_.stagingFolder, titleFolderName, setAside)) {
         case TRemainsOutcome::SetAside:
             AddNote(notes, "Earlier remains set aside", setAside);
             return true;
         case TRemainsOutcome::LeftInPlace:
-            AddNote(notes, "Earlier remains left in place", stagingFolder + titleFolderName);
+            AddNote(notes, "Earlier remains left in place",
+                    context_.stagingFolder + titleFolderName);
             return false;
         case TRemainsOutcome::None:
         case TRemainsOutcome::Removed:
@@ -110,9 +118,8 @@ bool TUpdateMovieAction::ClearRemains(const TString& titleFolderName, TString& n
 void TUpdateMovieAction::Migrate(const TRegKey& titleKey, const TString& titleFolderName,
                                  bool resuming, bool ownCopy, TMigration& migration,
                                  TString& notes) {
-    TDoUpdate2 title(titleKey, stagingFolder + titleFolderName + '\\');
-    if (consoleFolderGiven_)
-        title.SetConsoleFolder(consoleFolder_);
+    TDoUpdate2 title(titleKey, context_.stagingFolder + titleFolderName + '\\',
+                     context_.earlierMediaFolder);
     if (resuming)
         title.ResumeMoves(ownCopy);
     migration.movieDir = title.MovieDir();
@@ -128,21 +135,19 @@ void TUpdateMovieAction::Migrate(const TRegKey& titleKey, const TString& titleFo
 
 void TUpdateMovieAction::NoteKeptFiles(const TDoUpdate2& title, TString& notes) {
     const TPtrGroup<TString>& kept = title.KeptFiles();
-    const TString mediaFolder = title.EarlierMediaFolder();
     for (int i = 0; i < kept.Count(); ++i) {
-        AddNote(notes, "Not migrated", mediaFolder + *kept.At(i));
-        if (journal_ != nullptr)
-            journal_->KeepFile(*kept.At(i));
+        AddNote(notes, "Not migrated", context_.earlierMediaFolder + *kept.At(i));
+        journal_.KeepFile(*kept.At(i));
     }
 }
 
 void TUpdateMovieAction::File(int index, const TString& categoryFolderName,
                               const TString& titleFolderName, const TMigration& migration,
                               bool holdsEarlierFiles, TString& notes) {
-    const TString categoryFolder = contentFolder + categoryFolderName;
+    const TString categoryFolder = context_.contentFolder + categoryFolderName;
     MakePath(categoryFolder.CStr());
     const TString filingName = UniqueName(categoryFolder.CStr(), titleFolderName.CStr());
-    const TString stagedCopy = stagingFolder + titleFolderName;
+    const TString stagedCopy = context_.stagingFolder + titleFolderName;
     if (filingName != titleFolderName && IsFeaturedTitle(migration.url)) {
         // The library's own copy of a featured title stays; the migrated one
         // goes, unless it also holds what an earlier run left.
@@ -150,17 +155,15 @@ void TUpdateMovieAction::File(int index, const TString& categoryFolderName,
             AddNote(notes, "Kept in staging", stagedCopy);
             return;
         }
-        if (journal_ != nullptr)
-            journal_->DiscardTitle(index, migration.use, migration.movieDir);
-        if (!DeleteFolder(stagingFolder.CStr(), titleFolderName.CStr()) &&
+        journal_.DiscardTitle(index, migration.use, migration.movieDir);
+        if (!DeleteFolder(context_.stagingFolder.CStr(), titleFolderName.CStr()) &&
             PathExists(stagedCopy.CStr())) {
             AddNote(notes, "Kept in staging", stagedCopy);
         }
         return;
     }
-    if (journal_ != nullptr)
-        journal_->FileTitle(index, filingName, migration.use, migration.movieDir);
-    if (MoveFolder(stagingFolder.CStr(), titleFolderName.CStr(), categoryFolder.CStr(),
+    journal_.FileTitle(index, filingName, migration.use, migration.movieDir);
+    if (MoveFolder(context_.stagingFolder.CStr(), titleFolderName.CStr(), categoryFolder.CStr(),
                    filingName.CStr())) {
         return;
     }
@@ -168,23 +171,24 @@ void TUpdateMovieAction::File(int index, const TString& categoryFolderName,
         AddNote(notes, "Kept in staging", stagedCopy);
 }
 
-// Completes the filing (or the discarding) that an interrupted run began.
-void TUpdateMovieAction::FinishFiling(const TJournalTitle& earlier,
-                                      const TString& categoryFolderName,
+// Completes the filing that an interrupted run began, under the name it chose.
+void TUpdateMovieAction::FinishFiling(const TString& filingName, const TString& categoryFolderName,
                                       const TString& titleFolderName, TString& notes) {
-    const TString stagedCopy = stagingFolder + titleFolderName;
-    if (earlier.state == TJournalTitle::Discarding) {
-        if (PathExists(stagedCopy.CStr()) &&
-            !DeleteFolder(stagingFolder.CStr(), titleFolderName.CStr()) &&
-            PathExists(stagedCopy.CStr())) {
-            AddNote(notes, "Kept in staging", stagedCopy);
-        }
-        return;
-    }
-    const TString categoryFolder = contentFolder + categoryFolderName;
+    const TString stagedCopy = context_.stagingFolder + titleFolderName;
+    const TString categoryFolder = context_.contentFolder + categoryFolderName;
     MakePath(categoryFolder.CStr());
-    if (!FinishMoveFolder(stagingFolder.CStr(), titleFolderName.CStr(), categoryFolder.CStr(),
-                          earlier.filingName.CStr()) &&
+    if (!FinishMoveFolder(context_.stagingFolder.CStr(), titleFolderName.CStr(),
+                          categoryFolder.CStr(), filingName.CStr()) &&
+        PathExists(stagedCopy.CStr())) {
+        AddNote(notes, "Kept in staging", stagedCopy);
+    }
+}
+
+// Completes the discarding of a staging copy that an interrupted run began.
+void TUpdateMovieAction::FinishDiscarding(const TString& titleFolderName, TString& notes) {
+    const TString stagedCopy = context_.stagingFolder + titleFolderName;
+    if (PathExists(stagedCopy.CStr()) &&
+        !DeleteFolder(context_.stagingFolder.CStr(), titleFolderName.CStr()) &&
         PathExists(stagedCopy.CStr())) {
         AddNote(notes, "Kept in staging", stagedCopy);
     }

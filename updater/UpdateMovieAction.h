@@ -5,7 +5,7 @@
 // files had to be kept in the staging folder, or a file the title names could
 // not be moved out of the earlier version's folder.
 //
-// With a journal, the action records each title's progress before it changes
+// The action records each title's progress in the journal before it changes
 // anything, and finishes what an interrupted run left: a title already done is
 // only logged again, one being filed is filed under the name it was given, and
 // one whose files were being moved is rebuilt into the same staging copy.
@@ -13,24 +13,16 @@
 
 #include "core/RegKey.h"
 #include "updater/MovieAction.h"
+#include "updater/UpdateContext.h"
 
 class TUpdateJournal;
-
-// The log line of one title of the update pass: "Success|Failure - [category: title]".
-void WriteTitleLogLine(FILE* log, bool ok, const TString& categoryFolderName,
-                       const TString& titleFolderName);
-
 class TDoUpdate2;
-struct TJournalTitle;
+struct TTitlePlan;
 
 class TUpdateMovieAction : public TMovieAction {
 public:
-    TUpdateMovieAction() = default;
-
-    // journal: records and resumes the pass (not owned; may be null).
-    // consoleFolder: the earlier version's console folder the update works
-    // from, so that every title reads the same.
-    void UseJournal(TUpdateJournal* journal, const TString& consoleFolder);
+    // journal: records and resumes the pass; both must outlive the action.
+    TUpdateMovieAction(const TUpdateContext& context, TUpdateJournal& journal);
 
 protected:
     void Visit(LbProgressCallback callback, FILE* log) override;
@@ -38,17 +30,19 @@ protected:
 private:
     struct TMigration;
 
+    void Rebuild(int index, const TTitlePlan& plan, const TString& categoryFolderName,
+                 const TString& titleFolderName, TMigration& migration, TString& notes);
     void Migrate(const TRegKey& titleKey, const TString& titleFolderName, bool resuming,
                  bool ownCopy, TMigration& migration, TString& notes);
     void NoteKeptFiles(const TDoUpdate2& title, TString& notes);
     void File(int index, const TString& categoryFolderName, const TString& titleFolderName,
               const TMigration& migration, bool holdsEarlierFiles, TString& notes);
-    void FinishFiling(const TJournalTitle& earlier, const TString& categoryFolderName,
+    void FinishFiling(const TString& filingName, const TString& categoryFolderName,
                       const TString& titleFolderName, TString& notes);
+    void FinishDiscarding(const TString& titleFolderName, TString& notes);
     bool ClearRemains(const TString& titleFolderName, TString& notes);
 
-    TUpdateJournal* journal_ = nullptr;
-    TString consoleFolder_;
-    bool consoleFolderGiven_ = false;
+    const TUpdateContext& context_;
+    TUpdateJournal& journal_;
     int visited_ = 0;
 };

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include "core/FolderIdentity.h"
+#include "core/Retirement.h"
 #include "core/String.h"
 #include "installer/ListRemainingFiles.h"
 #include "installer/MoveUserFiles.h"
@@ -17,7 +19,7 @@
 #include "tests/wine/support/RegistrySandbox.h"
 #include "tests/wine/support/TempFolder.h"
 #include "tests/wine/support/TextOnDisk.h"
-#include "updater/ConsumedMedia.h"
+#include "updater/UpdateContext.h"
 
 namespace {
 
@@ -39,6 +41,16 @@ protected:
     std::string Console() const { return root.PathOf("Old\\Lib\\"); }
     std::string Library() const { return root.PathOf("New\\Lib\\"); }
 
+    // The run's folders as the update settles them: the library folder as its
+    // record reads (resolved), the console folder as given.
+    static TUpdateContext ContextOf(const std::string& console, const std::string& library) {
+        TUpdateContext context;
+        if (!ResolveFolderPath(library.c_str(), context.libraryFolder))
+            context.libraryFolder = library.c_str();
+        SettleConsoleFolder(context, console.c_str());
+        return context;
+    }
+
     // Runs the rescue into a fresh log and returns the log as on disk.
     std::string Rescue(const std::string& console, const std::string& library) {
         const std::string logPath = root.PathOf("UpgradeLog.txt");
@@ -47,14 +59,14 @@ protected:
             ADD_FAILURE() << "cannot open the log";
             return std::string();
         }
-        RescueUserFiles(log, console.c_str(), library.c_str(), consumed);
+        RescueUserFiles(log, ContextOf(console, library), retirement);
         std::fclose(log);
         return root.ReadBytes("UpgradeLog.txt");
     }
 
     RegistrySandbox sandbox;
     TempFolder root;
-    TConsumedMedia consumed;
+    TRetirement retirement;
 };
 
 TEST_F(RescueTest, OverlayInstallDeletesObsoleteFilesAndMovesNothing) {
@@ -81,7 +93,7 @@ TEST_F(RescueTest, OverlayInstallDeletesObsoleteFilesAndMovesNothing) {
     EXPECT_FALSE(sandbox.KeyExists(kProductKey));
     std::string recorded;
     ASSERT_TRUE(sandbox.DefaultValue(kConsoleKey, recorded));
-    EXPECT_EQ(library, recorded);
+    EXPECT_TRUE(IsSamePathText(library.c_str(), recorded.c_str())) << recorded;
     EXPECT_FALSE(sandbox.KeyExists(kContentRecordKey));
 }
 
@@ -258,9 +270,9 @@ protected:
         root.WriteBytes("Old\\Lib\\Content\\Zylmedia\\Failed\\movie.vng", "failed movie");
         root.WriteBytes("Old\\Lib\\Content\\Zylmedia\\stray.txt", "stray");
         root.MakeSubfolder("Old\\Lib\\Content\\Zylmedia\\Emptied");
-        consumed.NoteTaken("Taken\\");
-        consumed.NoteTaken("Emptied\\");
-        consumed.NoteUntouched("Failed\\");
+        retirement.NoteTaken("Taken\\");
+        retirement.NoteTaken("Emptied\\");
+        retirement.NoteUntouched("Failed\\");
     }
 };
 

@@ -14,14 +14,13 @@
 #include "tests/wine/support/RegistrySandbox.h"
 #include "tests/wine/support/TempFolder.h"
 #include "tests/wine/support/TextOnDisk.h"
-#include "updater/ConsumedMedia.h"
 #include "updater/UpdateLudobox.h"
 
 namespace {
 
 int g_rescues = 0;
 
-void RecordRescue(std::FILE* log, const char*, const char*, const TConsumedMedia&) {
+void RecordRescue(std::FILE* log, const TUpdateContext&, const TRetirement&) {
     ++g_rescues;
     std::fprintf(log, "rescue\n");
 }

@@ -12,6 +12,7 @@
 #include "core/String.h"
 #include "tests/wine/support/TempFolder.h"
 #include "updater/JournalRecord.h"
+#include "updater/OrderFileBackup.h"
 #include "updater/UpdateJournal.h"
 
 namespace {
@@ -72,7 +73,14 @@ protected:
     TString Library() const { return TString(root_.Path().c_str()); }
     TString Staging() const { return TString(root_.PathOf("staging\\").c_str()); }
     TJournalStart Start(TUpdateJournal& journal, const char* console = "C:\\Old\\") const {
-        return journal.Start(Library(), Staging(), TString(console));
+        return journal.Start(Context(Library(), console));
+    }
+    TUpdateContext Context(const TString& library, const char* console) const {
+        TUpdateContext context;
+        context.libraryFolder = library;
+        context.stagingFolder = Staging();
+        context.consoleFolder = console;
+        return context;
     }
     std::string JournalText() const { return root_.ReadBytes(kJournalFile); }
 
@@ -90,6 +98,10 @@ TEST_F(UpdateJournalTest, ARunThatStoppedIsPickedUpWithWhatItRecorded) {
         first.EndTitle(0, true, "Sports", "Pinball", TMediaUse::Taken, "Pinball\\");
         first.BeginTitle(1, "t2", true);
         first.KeepFile("Tiles\\b.bin");
+        first.BeginTitle(2, "t3", false);
+        first.FileTitle(2, "Maze", TMediaUse::Untouched, "Maze\\");
+        first.BeginTitle(3, "t4", false);
+        first.DiscardTitle(3, TMediaUse::Taken, "Tiles\\");
     }  // stopped: the journal stays
     TUpdateJournal second;
     ASSERT_EQ(TJournalStart::Resumed, Start(second));
@@ -102,10 +114,19 @@ TEST_F(UpdateJournalTest, ARunThatStoppedIsPickedUpWithWhatItRecorded) {
     ASSERT_NE(nullptr, second.Title(1));
     EXPECT_EQ(TJournalTitle::Begun, second.Title(1)->state);
     EXPECT_TRUE(second.Title(1)->holdsEarlierFiles);
-    EXPECT_EQ(nullptr, second.Title(2));
-    EXPECT_TRUE(second.WasFiledInto("sports."));
-    EXPECT_TRUE(second.Consumed().MayDelete("Pinball\\notes.txt"));
-    EXPECT_FALSE(second.Consumed().MayDelete("Tiles\\b.bin"));
+    EXPECT_EQ(nullptr, second.Title(4));
+    EXPECT_EQ(TTitlePlan::AlreadyDone, second.PlanFor(0, "t1").step);
+    EXPECT_EQ(TTitlePlan::ResumeRebuild, second.PlanFor(1, "t2").step);
+    EXPECT_EQ(TTitlePlan::Rebuild, second.PlanFor(1, "t9").step) << "another title there now";
+    const TTitlePlan filing = second.PlanFor(2, "t3");
+    EXPECT_EQ(TTitlePlan::FinishFiling, filing.step);
+    ASSERT_NE(nullptr, filing.earlier);
+    EXPECT_STREQ("Maze", filing.earlier->filingName.CStr());
+    EXPECT_EQ(TTitlePlan::FinishDiscarding, second.PlanFor(3, "t4").step);
+    EXPECT_EQ(TTitlePlan::Rebuild, second.PlanFor(4, "t5").step);
+    EXPECT_TRUE(second.Retirement().WasFiledInto("sports."));
+    EXPECT_TRUE(second.Retirement().MayDeleteMedia("Pinball\\notes.txt"));
+    EXPECT_FALSE(second.Retirement().MayDeleteMedia("Tiles\\b.bin"));
 
     root_.MakeSubfolder("staging");
     second.MarkFinished();
@@ -185,8 +206,7 @@ TEST_F(UpdateJournalTest, AJournalOfOtherFoldersIsNotGoneBy) {
         {"an old folder outside the media folder",
          [](TUpdateJournal& j) { j.EndTitle(0, true, "Sports", "P", TMediaUse::Taken, "..\\"); }},
         {"a kept file outside the media folder", [](TUpdateJournal& j) { j.KeepFile("..\\x"); }},
-        {"an order file of a path",
-         [](TUpdateJournal& j) { j.SaveOrderFile("..", "C:\\nowhere\\metadata.txt"); }},
+        {"an order file of a path", [](TUpdateJournal& j) { j.RecordOrderFile("..", "-"); }},
     };
     for (const OtherCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -244,7 +264,7 @@ TEST_F(UpdateJournalTest, AFinishedJournalIsRemovedByTheNextRun) {
 TEST_F(UpdateJournalTest, WithoutAPlaceForTheJournalNothingStarts) {
     TUpdateJournal journal;
     EXPECT_EQ(TJournalStart::Unavailable,
-              journal.Start(TString(root_.PathOf("missing\\").c_str()), Staging(), "C:\\Old\\"));
+              journal.Start(Context(TString(root_.PathOf("missing\\").c_str()), "C:\\Old\\")));
 }
 
 TEST_F(UpdateJournalTest, OrderFilesArePutBackAsTheyWere) {
@@ -256,13 +276,13 @@ TEST_F(UpdateJournalTest, OrderFilesArePutBackAsTheyWere) {
         TUpdateJournal first;
         Start(first);
         first.EndTitles(true);
-        first.SaveOrderFile("Sports", (content + "Sports\\metadata.txt").c_str());
-        first.SaveOrderFile("Games", (content + "Games\\metadata.txt").c_str());
+        SaveOrderFile(first, "Sports", (content + "Sports\\metadata.txt").c_str());
+        SaveOrderFile(first, "Games", (content + "Games\\metadata.txt").c_str());
         // There, but not readable now: it is left alone.
         HANDLE locked = CreateFileA((content + "Locked\\metadata.txt").c_str(), GENERIC_READ, 0,
                                     nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(INVALID_HANDLE_VALUE, locked);
-        first.SaveOrderFile("Locked", (content + "Locked\\metadata.txt").c_str());
+        SaveOrderFile(first, "Locked", (content + "Locked\\metadata.txt").c_str());
         CloseHandle(locked);
     }
     root_.WriteBytes("content\\Sports\\metadata.txt", "A, B\r\n");
@@ -273,8 +293,8 @@ TEST_F(UpdateJournalTest, OrderFilesArePutBackAsTheyWere) {
     Start(second);
     EXPECT_EQ(TUpdatePhase::Positions, second.Phase());
     // A second record of the same folder changes nothing.
-    second.SaveOrderFile("SPORTS", (content + "Sports\\metadata.txt").c_str());
-    second.RestoreOrderFiles(content.c_str());
+    SaveOrderFile(second, "SPORTS", (content + "Sports\\metadata.txt").c_str());
+    RestoreOrderFiles(second, content.c_str());
     EXPECT_EQ("B, A\r\n", root_.ReadBytes("content\\Sports\\metadata.txt"));
     EXPECT_FALSE(root_.Exists("content\\Games\\metadata.txt"));
     EXPECT_EQ("L, M\r\n", root_.ReadBytes("content\\Locked\\metadata.txt"));

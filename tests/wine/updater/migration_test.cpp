@@ -26,7 +26,8 @@ std::string RunUpdate(const UpdateScene& scene) {
     const std::string logPath = scene.disk.PathOf("UpgradeLog.txt");
     FILE* log = std::fopen(logPath.c_str(), "w");
     EXPECT_NE(nullptr, log);
-    TUpdateMovieAction action;
+    UpdateRun run;
+    TUpdateMovieAction action(run.context, run.journal);
     action.Walk(RecordProgress, log);
     if (log != nullptr)
         std::fclose(log);
@@ -191,7 +192,8 @@ TEST(TitleMigration, WithoutALogTheTitleIsStillFiled) {
     UpdateScene scene;
     AddPinball(scene);
     scene.WriteEarlier();
-    TUpdateMovieAction action;
+    UpdateRun run;
+    TUpdateMovieAction action(run.context, run.journal);
     action.Walk(nullptr, nullptr);
     EXPECT_TRUE(scene.disk.Exists(Filed("Pin_Ball\\zylmedia\\pinball.vng")));
 }
@@ -396,8 +398,10 @@ TEST(StagingRemains, ARunStoppedBeforeFilingLosesNothingWhenRunAgain) {
     const std::string movie = scene.disk.ReadBytes(Old("pinball.vng"));
     const std::string icon = scene.disk.ReadBytes(Old("icon.bmp"));
     {
+        const UpdateRun run;
         const TRegKey titleKey(UpdateScene::TitlePath("c1", "t1").c_str());
-        TDoUpdate2 title(titleKey, (scene.LibraryFolder() + "staging\\Pin_Ball\\").c_str());
+        TDoUpdate2 title(titleKey, run.context.stagingFolder + "Pin_Ball\\",
+                         run.context.earlierMediaFolder);
         ASSERT_TRUE(title.Open());
         ASSERT_TRUE(title.Rewrite());
     }

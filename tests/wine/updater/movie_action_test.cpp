@@ -16,8 +16,6 @@ namespace {
 class TRecordingAction : public TMovieAction {
 public:
     std::vector<std::string> calls;
-    std::string staging() const { return stagingFolder.CStr(); }
-    std::string content() const { return contentFolder.CStr(); }
 
 protected:
     void BeginCategory() override { calls.push_back(std::string("begin ") + categoryName.CStr()); }
@@ -99,13 +97,6 @@ TEST(MovieActionWalk, MissingContentOrCategoriesKeyGivesNoCallAtAll) {
         EXPECT_TRUE(Walked(action).empty());
         EXPECT_EQ(0, Counted());
     }
-}
-
-TEST(MovieActionWalk, FoldersFollowTheLibraryFolderRecord) {
-    UpdateScene scene;
-    TRecordingAction action;
-    EXPECT_EQ(scene.LibraryFolder() + "staging\\", action.staging());
-    EXPECT_EQ(scene.LibraryFolder() + "content\\", action.content());
 }
 
 TEST(MovieActionWalk, ATitleFiledTwiceIsCountedTwice) {

@@ -265,6 +265,8 @@ namespace {
 
 class TPositionsProbe : public TPositionsAction {
 public:
+    explicit TPositionsProbe(UpdateRun& run) : TPositionsAction(run.context, run.journal) {}
+
     bool HasDefault(const char* name) {
         void* value = nullptr;
         return defaultCategories.Lookup(name, value);
@@ -292,7 +294,8 @@ TEST(PositionsAction, AppliesTheRecordedPositionsInWalkOrder) {
     scene.WriteEarlier();
     scene.registry.SetDefaultValue(UpdateScene::TitlePath("c1", "t4") + "\\position", "none");
 
-    TPositionsAction action;
+    UpdateRun run;
+    TPositionsAction action(run.context, run.journal);
     action.Walk(nullptr, nullptr);
     // B first (no number): B, A, C, Pinball, Pinball #2; Pinball at 3: B, A, Pinball, C, ...;
     // A at 2 (its own place): unchanged; C at 1: C, B, A, Pinball, Pinball #2.
@@ -307,7 +310,8 @@ TEST(PositionsAction, TitleWithoutAPositionIsPlacedFirst) {
     scene.disk.WriteBytes(UpdateScene::Filed("Games", "metadata.txt"), "A, B");
     scene.earlier.Category("Games").Title("B", "/b.vng");
     scene.WriteEarlier();
-    TPositionsAction action;
+    UpdateRun run;
+    TPositionsAction action(run.context, run.journal);
     action.Walk(nullptr, nullptr);
     EXPECT_EQ(OrderLine("B, A"), scene.disk.ReadBytes(UpdateScene::Filed("Games", "metadata.txt")));
 }
@@ -317,7 +321,8 @@ TEST(PositionsAction, TakesEveryCategoryMetOutOfTheDefaultCategories) {
     for (const char* category : {"Sports", "sports", "My Games", "PUZZLES"})
         scene.earlier.Category(category);
     scene.WriteEarlier();
-    TPositionsProbe action;
+    UpdateRun run;
+    TPositionsProbe action(run);
     for (const char* name : {"cartoons", "puzzles", "sports", "games"})
         action.defaultCategories.Set(name, nullptr);
     action.Walk(nullptr, nullptr);

@@ -12,13 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "core/Retirement.h"
 #include "ludobox/LbInstaller.h"
 #include "tests/wine/support/EarlierLibrary.h"
 #include "tests/wine/support/FolderListing.h"
 #include "tests/wine/support/RegistrySandbox.h"
 #include "tests/wine/support/TempFolder.h"
 #include "tests/wine/support/TextOnDisk.h"
-#include "updater/ConsumedMedia.h"
+#include "updater/UpdateContext.h"
 #include "updater/UpdateJournal.h"
 #include "updater/UpdateLudobox.h"
 
@@ -38,14 +39,13 @@ struct RescueCall {
 };
 RescueCall g_rescue;
 
-void RecordRescue(std::FILE* log, const char* console, const char* library,
-                  const TConsumedMedia& consumed) {
+void RecordRescue(std::FILE* log, const TUpdateContext& context, const TRetirement& retirement) {
     ++g_rescue.calls;
-    g_rescue.console = console;
-    g_rescue.library = library;
-    g_rescue.leftoverMayGo = consumed.MayDelete("Pinball\\notes.txt");
-    g_rescue.failedTitleMayGo = consumed.MayDelete("Broken\\broken.vng");
-    g_rescue.strayMayGo = consumed.MayDelete("stray.bin");
+    g_rescue.console = context.consoleFolder.CStr();
+    g_rescue.library = context.libraryFolder.CStr();
+    g_rescue.leftoverMayGo = retirement.MayDeleteMedia("Pinball\\notes.txt");
+    g_rescue.failedTitleMayGo = retirement.MayDeleteMedia("Broken\\broken.vng");
+    g_rescue.strayMayGo = retirement.MayDeleteMedia("stray.bin");
     std::fprintf(log, "rescue\n");
 }
 
@@ -273,8 +273,12 @@ TEST_F(UpdateDriverTest, FinishesAnInterruptedRunFromItsJournal) {
     Seed(earlier);
     root.MakeSubfolder("New");
     {
+        TUpdateContext stoppedRun;
+        stoppedRun.libraryFolder = Library().c_str();
+        stoppedRun.stagingFolder = (Library() + "staging\\").c_str();
+        stoppedRun.consoleFolder = Console().c_str();
         TUpdateJournal stopped;
-        stopped.Start(Library().c_str(), (Library() + "staging\\").c_str(), Console().c_str());
+        stopped.Start(stoppedRun);
         stopped.EndTitle(0, true, "Sports", "Pinball", TMediaUse::Taken, "Pinball\\");
         stopped.EndTitles(true);
         TMap trimmed;

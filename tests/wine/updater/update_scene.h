@@ -9,6 +9,8 @@
 #include "tests/wine/support/EarlierLibrary.h"
 #include "tests/wine/support/RegistrySandbox.h"
 #include "tests/wine/support/TempFolder.h"
+#include "updater/UpdateContext.h"
+#include "updater/UpdateJournal.h"
 
 class UpdateScene {
 public:
@@ -40,4 +42,14 @@ public:
     // Registry paths below HKEY_CURRENT_USER (the sandbox).
     static std::string CategoryPath(const std::string& categoryKey);
     static std::string TitlePath(const std::string& categoryKey, const std::string& titleKey);
+};
+
+// What the update's passes work with, as a run of the update settles it from
+// the records (make it after UpdateScene::WriteEarlier): the run's folders and
+// a journal that lives in memory only.
+struct UpdateRun {
+    UpdateRun() { ReadUpdateContext(context); }
+
+    TUpdateContext context;
+    TUpdateJournal journal;
 };

@@ -1,0 +1,110 @@
+// The retirement rule: what of the earlier version of the library may go once
+// the update has carried its titles over, and what must stay. The update pass
+// and the rescue report what they did and found; they ask here before they
+// delete anything. Decisions only: nothing here touches the disk or the
+// registry, and every path is one the caller has resolved (core/FolderIdentity.h).
+//
+// The rule, in short:
+//   - of the earlier version's console folder, only the obsolete entries go;
+//   - of its media folder, only what a migrated title left behind goes, and
+//     nothing at all when the new library files titles into it;
+//   - an entry that is the new library folder, or holds it, stays;
+//   - the library's own copy of a user file wins over the earlier one;
+//   - a default category goes only when the earlier catalogue listed another
+//     default category and no title was filed into it.
+#pragma once
+
+#include "core/Map.h"
+
+class TString;
+
+// The entries of the console folder that the new version has no use for,
+// relative to it with "/" as separator; an entry that ends in "/" names a
+// folder.
+const int kObsoleteFileCount = 9;
+extern const char* const kObsoleteFiles[kObsoleteFileCount];
+
+// The entry that names the earlier version's media folder, where it kept each
+// title's files: only what MayDeleteMedia allows goes from it.
+extern const char* const kObsoleteMediaFolder;
+
+// An obsolete entry (its resolved path) may go unless it is the library
+// folder or holds it: a library installed into the console folder's
+// "Download" folder stays.
+bool MayRetireEntry(const char* entryPath, const char* libraryFolder);
+
+// What the rescue does with a user file of the console folder whose place in
+// the library is `target`.
+enum class TUserFileStep {
+    Move,          // nothing is there: the file moves
+    DeleteSource,  // the library's own copy wins
+    Stay,          // a folder holds the place, or the file is its own target
+};
+TUserFileStep UserFileStep(bool targetExists, bool targetIsFolder, bool sameFile);
+
+// "Cartoons", "Classics", "Favorites", "Games", "More", "Puzzles", "Sports":
+// the categories a new library starts with.
+const int kDefaultCategoryCount = 7;
+extern const char* const kDefaultCategories[kDefaultCategoryCount];
+// Sets the lower-case form of every default category name in the map, each
+// with the value 0: the names the trim may remove.
+void AddDefaultCategories(TMap& names);
+
+class TRetirement {
+public:
+    TRetirement();
+
+    // What the update pass took out of the earlier media folder. movieDir:
+    // the old folder of a title, relative to the media folder as the title
+    // key records it.
+    void NoteTaken(const TString& movieDir);
+    // The old folder of a title that took nothing out of it: its migration
+    // failed, or it found nothing to take.
+    void NoteUntouched(const TString& movieDir);
+    // A file (relative to the media folder) that a catalogue entry names but
+    // that could not be moved: it stays.
+    void NoteKept(const TString& relativePath);
+    // The whole catalogue was walked and every title migrated whole: what is
+    // left in the media folder is named by no catalogue entry.
+    void NoteEverythingMigrated();
+    // A title was filed into the library's category folder of that name.
+    void NoteFiledInto(const TString& categoryFolderName);
+    // Nothing below the media folder may go: it is in use by the new library.
+    void KeepAllMedia();
+
+    // Whether the file at this path, relative to the media folder, may be
+    // deleted: it was not noted kept, and either everything migrated or its
+    // path starts with the old folder of a title that took files and with
+    // none of a title that took nothing, by whole components ("games\pin"
+    // is no folder of "games\pinball\x"). Letter case and the two separators
+    // "\" and "/" do not count. False for everything once a note could not
+    // be kept, and after KeepAllMedia.
+    bool MayDeleteMedia(const char* relativePath) const;
+
+    // Whether titles were filed into the category folder of that name (as
+    // the file system compares names: FolderNameKey, core/Names.h).
+    bool WasFiledInto(const TString& categoryFolderName) const;
+    // On an overlay install (the console folder is the library folder) the
+    // earlier media folder is the library's category folder of the same name:
+    // in use when titles were filed there, or when that cannot be told.
+    bool IsMediaFolderInUse(bool overlay) const;
+    // The default categories the trim removes: when at least one default
+    // category was listed (fewer than seven names are left in `remaining`),
+    // every remaining name whose folder no title was filed into is set in
+    // `trimmed`. Nothing when a filed folder could not be noted.
+    void ChooseTrimmedCategories(TMap& remaining, TMap& trimmed) const;
+
+private:
+    TRetirement(const TRetirement&) = delete;
+    TRetirement& operator=(const TRetirement&) = delete;
+
+    void Note(TMap& folders, const TString& movieDir);
+
+    TMap taken_;      // keys: old folders, lower case, backslashes
+    TMap untouched_;  // likewise
+    TMap kept_;       // files, likewise
+    TMap filedInto_;  // FolderNameKey of category folders filed into
+    bool everythingMigrated_;
+    bool mediaNotesComplete_;  // false once a note was lost, or when no media may go
+    bool filedNotesComplete_;  // false once a filed folder could not be noted
+};

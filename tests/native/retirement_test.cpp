@@ -1,0 +1,212 @@
+// The retirement rule as a table of facts and decisions: which files of the
+// earlier media folder may go, which obsolete entries stay for holding the
+// library, which user files the library's copy wins over, and which default
+// categories the trim removes.
+#include <gtest/gtest.h>
+
+#include "core/Allocation.h"
+#include "core/Map.h"
+#include "core/Retirement.h"
+#include "core/String.h"
+
+namespace {
+
+struct MayDeleteCase {
+    const char* path;
+    bool mayDelete;
+};
+
+void ExpectDecisions(const TRetirement& retirement, const MayDeleteCase* cases, int count) {
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(cases[i].mayDelete, retirement.MayDeleteMedia(cases[i].path)) << cases[i].path;
+}
+
+TEST(MediaRetirement, OnlyWhatATitleThatTookFilesLeftBehindGoes) {
+    TRetirement retirement;
+    retirement.NoteTaken("Games\\");
+    retirement.NoteTaken("Arcade/Pinball\\");
+    retirement.NoteUntouched("Games\\Broken\\");
+    retirement.NoteUntouched("Other\\");
+    retirement.NoteTaken("Flippers\\pin");  // a recorded folder without its backslash
+
+    const MayDeleteCase cases[] = {
+        {"Games\\readme.txt", true},
+        {"GAMES\\sub\\x.bin", true},
+        {"Games\\Broken\\movie.vng", false},  // a title inside that took nothing
+        {"games/broken/movie.vng", false},
+        {"Arcade\\Pinball\\table.bin", true},
+        {"Arcade\\Pin.bin", false},  // in no title's folder
+        {"Other\\file.bin", false},
+        {"stray.txt", false},
+        {"Gamesx\\file.bin", false},
+        {"Flippers\\pin\\table.bin", true},
+        {"Flippers\\pinball\\table.bin", false},  // whole components only
+        {"Flippers\\pin", true},
+    };
+    ExpectDecisions(retirement, cases, sizeof cases / sizeof cases[0]);
+}
+
+TEST(MediaRetirement, WhenEverythingMigratedOnlyFilesThatCouldNotMoveStay) {
+    TRetirement retirement;
+    retirement.NoteTaken("Games\\");
+    retirement.NoteUntouched("Empty\\");
+    retirement.NoteKept("Games\\b.gif");
+    retirement.NoteEverythingMigrated();
+
+    const MayDeleteCase cases[] = {
+        {"Games\\readme.txt", true},
+        {"games/B.GIF", false},  // named by a title, could not be moved
+        {"Empty\\stray.bin", true},
+        {"stray.txt", true},
+    };
+    ExpectDecisions(retirement, cases, sizeof cases / sizeof cases[0]);
+}
+
+TEST(MediaRetirement, AFileThatCouldNotMoveStaysInATitleThatTookFiles) {
+    TRetirement retirement;
+    retirement.NoteTaken("Games\\");
+    retirement.NoteKept("Games\\sub\\b.gif");
+    EXPECT_TRUE(retirement.MayDeleteMedia("Games\\sub\\a.gif"));
+    EXPECT_FALSE(retirement.MayDeleteMedia("Games\\sub\\b.gif"));
+}
+
+TEST(MediaRetirement, ATitleKeptInTheMediaFolderItselfKeepsEverything) {
+    TRetirement retirement;
+    retirement.NoteTaken("Games\\");
+    retirement.NoteUntouched("");
+    EXPECT_FALSE(retirement.MayDeleteMedia("Games\\readme.txt"));
+}
+
+TEST(MediaRetirement, KeepingAllMediaAndALostNoteKeepEverything) {
+    TRetirement kept;
+    kept.NoteTaken("Games\\");
+    kept.NoteEverythingMigrated();
+    kept.KeepAllMedia();
+    EXPECT_FALSE(kept.MayDeleteMedia("Games\\readme.txt"));
+
+    TRetirement lost;
+    lost.NoteTaken("Games\\");
+    AllocationFaults::FailAfter(0, true);
+    lost.NoteUntouched("Games\\Broken\\");
+    AllocationFaults::Reset();
+    EXPECT_FALSE(lost.MayDeleteMedia("Games\\Broken\\movie.vng"));
+    EXPECT_FALSE(lost.MayDeleteMedia("Games\\readme.txt"));
+}
+
+// On an overlay install the earlier media folder is the library's category
+// folder "Zylmedia".
+TEST(MediaRetirement, TheMediaFolderIsInUseOnlyOnAnOverlayThatFiledIntoIt) {
+    struct Case {
+        const char* filedInto;  // null: nothing filed
+        bool overlay;
+        bool inUse;
+    };
+    const Case cases[] = {
+        {nullptr, true, false},     {"Sports", true, false},
+        {"Zylmedia", true, true},   {"zylmedia. ", true, true},  // as Windows compares names
+        {"Zylmedia", false, false}, {"Zylmedia2", true, false},
+    };
+    for (const Case& c : cases) {
+        TRetirement retirement;
+        if (c.filedInto != nullptr)
+            retirement.NoteFiledInto(c.filedInto);
+        EXPECT_EQ(c.inUse, retirement.IsMediaFolderInUse(c.overlay))
+            << (c.filedInto != nullptr ? c.filedInto : "(nothing)") << " overlay " << c.overlay;
+    }
+
+    TRetirement unknown;
+    AllocationFaults::FailAfter(0, true);
+    unknown.NoteFiledInto("Sports");
+    AllocationFaults::Reset();
+    EXPECT_TRUE(unknown.IsMediaFolderInUse(true)) << "what was filed cannot be told";
+    EXPECT_FALSE(unknown.IsMediaFolderInUse(false));
+}
+
+TEST(EntryRetirement, AnEntryThatIsOrHoldsTheLibraryStays) {
+    struct Case {
+        const char* entry;
+        const char* library;
+        bool mayGo;
+    };
+    const Case cases[] = {
+        {"C:\\Old\\Download\\", "C:\\Lib\\", true},
+        {"C:\\Old\\Download\\", "C:\\Old\\Download\\Lib\\", false},
+        {"C:\\Old\\Download\\", "c:\\old\\download\\", false},
+        {"C:\\Old\\Download\\", "C:\\Old\\Downloads\\", true},  // whole components
+        {"C:\\Old\\Content\\Zylmedia\\", "C:\\Old\\", true},    // the library holds it
+        {"C:\\Old\\INSTALL.LOG", "C:\\Old\\", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.mayGo, MayRetireEntry(c.entry, c.library)) << c.entry << " / " << c.library;
+}
+
+TEST(UserFileRetirement, TheLibrarysCopyWinsButNeverOverAFolderOrItself) {
+    struct Case {
+        bool targetExists;
+        bool targetIsFolder;
+        bool sameFile;
+        TUserFileStep step;
+    };
+    const Case cases[] = {
+        {false, false, false, TUserFileStep::Move},
+        {true, false, false, TUserFileStep::DeleteSource},
+        {true, true, false, TUserFileStep::Stay},
+        {true, false, true, TUserFileStep::Stay},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.step, UserFileStep(c.targetExists, c.targetIsFolder, c.sameFile))
+            << c.targetExists << c.targetIsFolder << c.sameFile;
+    }
+}
+
+// The trim takes the default categories the catalogue did not list (those
+// left in `remaining`), but only once it listed one, and never a folder a
+// title was filed into.
+TEST(CategoryRetirement, TheTrimTakesOnlyUnlistedEmptyDefaults) {
+    struct Case {
+        const char* what;
+        int listedDefaults;  // how many of the seven the catalogue listed
+        const char* filedInto;
+        const char* trimmed;  // the names trimmed, in map order
+    };
+    const Case cases[] = {
+        {"no default listed", 0, nullptr, ""},
+        {"one listed", 1, nullptr, "classics favorites games more puzzles sports "},
+        {"one listed, one filed", 1, "Games", "classics favorites more puzzles sports "},
+        {"filed as Windows compares", 1, "GAMES.", "classics favorites more puzzles sports "},
+        {"all listed", 7, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        TMap remaining;
+        AddDefaultCategories(remaining);
+        for (int i = 0; i < c.listedDefaults; ++i)
+            remaining.Remove(LowerCaseString(kDefaultCategories[i]).CStr());
+        TRetirement retirement;
+        if (c.filedInto != nullptr)
+            retirement.NoteFiledInto(c.filedInto);
+        TMap trimmed;
+        retirement.ChooseTrimmedCategories(remaining, trimmed);
+        std::string names;
+        TString name;
+        void* value = nullptr;
+        trimmed.First();
+        while (trimmed.Next(name, value))
+            names += std::string(name.CStr()) + " ";
+        EXPECT_EQ(c.trimmed, names) << c.what;
+    }
+}
+
+TEST(CategoryRetirement, NothingIsTrimmedWhenAFiledFolderCouldNotBeNoted) {
+    TMap remaining;
+    AddDefaultCategories(remaining);
+    remaining.Remove("cartoons");
+    TRetirement retirement;
+    AllocationFaults::FailAfter(0, true);
+    retirement.NoteFiledInto("Games");
+    AllocationFaults::Reset();
+    TMap trimmed;
+    retirement.ChooseTrimmedCategories(remaining, trimmed);
+    EXPECT_EQ(0, trimmed.Count());
+}
+
+}  // namespace

@@ -58,18 +58,3 @@ private:
     unsigned remaining_;
     bool failed_;
 };
-
-TRegKey OpenLudoBoxKey();
-TRegKey OpenVantorKey();
-TRegKey OpenOrvennaKey();
-
-// The library folder record: "ludoboxdirectory" under the Orvenna key
-// (core/LibraryFolderRecord.cpp). GetLibraryFolder reads it as Windows
-// resolves it (ResolveFolderPath, core/FolderIdentity.h): a full path ending
-// in a backslash, short forms expanded, no "." or "..". A record that is
-// missing, empty, relative or names a device counts as missing: false, and
-// folder is left as it was. A full path too long to resolve is read as
-// recorded (with its closing backslash), so that what is built on it fails
-// for its length.
-bool GetLibraryFolder(TString& folder);
-void SetLibraryFolder(const char* folder);

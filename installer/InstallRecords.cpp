@@ -1,5 +1,6 @@
 #include "installer/InstallRecords.h"
 
+#include "core/ProductRecords.h"
 #include "core/RegKey.h"
 #include "core/Vocabulary.h"
 

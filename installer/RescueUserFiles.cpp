@@ -5,19 +5,16 @@
 #include "core/Files.h"
 #include "core/FolderIdentity.h"
 #include "core/PathCheck.h"
+#include "core/ProductRecords.h"
 #include "core/RegKey.h"
 #include "core/Retirement.h"
 #include "core/String.h"
 #include "installer/ListRemainingFiles.h"
 #include "installer/MoveUserFiles.h"
 #include "installer/ObsoleteFiles.h"
-#include "installer/WriteConsoleFolder.h"
 #include "updater/UpdateContext.h"
 
 namespace {
-
-const char kTessarineKeyPath[] = "Software\\Tessarine";
-const char kProductKey[] = "LudoBox";
 
 // A safe full folder path (IsSafeFullFolderPath) that ends in a backslash, as
 // every resolved folder does: a folder whose files the rescue may retire.
@@ -74,9 +71,9 @@ void RetireFiles(std::FILE* log, const TUpdateContext& context, const TRetiremen
 }  // namespace
 
 void RescueUserFiles(std::FILE* log, const TUpdateContext& context, const TRetirement& retirement) {
-    TRegKey tessarine(kTessarineKeyPath);
+    TRegKey tessarine(kVendorKeyPath);
     if (!tessarine.IsClosed())
-        tessarine.DeleteSubKey(kProductKey);
+        tessarine.DeleteSubKey(kProductKeyName);
     if (IsRetirableFolder(context.consoleFolder) && IsRetirableFolder(context.libraryFolder))
         RetireFiles(log, context, retirement);
     WriteConsoleFolder(context.libraryFolder.CStr());

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/Files.h"
+#include "core/ProductRecords.h"
 #include "core/RegKey.h"
 #include "core/String.h"
 #include "core/Vocabulary.h"

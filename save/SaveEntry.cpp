@@ -1,6 +1,7 @@
 #include "save/SaveEntry.h"
 
 #include "core/Files.h"
+#include "core/ProductRecords.h"
 #include "core/RegKey.h"
 #include "core/String.h"
 #include "save/LbSave.h"

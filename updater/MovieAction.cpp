@@ -1,5 +1,6 @@
 #include "updater/MovieAction.h"
 
+#include "core/ProductRecords.h"
 #include "core/Vocabulary.h"
 #include "updater/MovieActionReaders.h"
 

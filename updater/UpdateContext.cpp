@@ -2,9 +2,8 @@
 
 #include "core/Files.h"
 #include "core/FolderIdentity.h"
-#include "core/RegKey.h"
+#include "core/ProductRecords.h"
 #include "core/Vocabulary.h"
-#include "updater/MovieActionReaders.h"
 
 namespace {
 

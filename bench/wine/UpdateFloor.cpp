@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fuzz/TagTextModel.h"
+#include "hosts/common/FolderEntries.h"
 
 namespace {
 
@@ -164,36 +165,10 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
     CloseHandle(file);
 }
 
-struct Listed {
-    std::string name;
-    bool folder;
-    unsigned long long size;
-};
-
-// The entries of a folder (ending in a backslash) in the file system's order.
-std::vector<Listed> List(const std::string& folder) {
-    std::vector<Listed> entries;
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA((folder + "*").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE)
-        return entries;
-    do {
-        const std::string name = entry.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        const bool folder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        entries.push_back(
-            {name, folder,
-             (static_cast<unsigned long long>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow});
-    } while (FindNextFileA(search, &entry));
-    FindClose(search);
-    return entries;
-}
-
 unsigned long long TreeSize(const std::string& folder) {
     unsigned long long total = 0;
-    for (const Listed& entry : List(folder))
-        total += entry.folder ? TreeSize(folder + entry.name + "\\") : entry.size;
+    for (const FolderEntry& entry : ListFolderEntries(folder))
+        total += entry.isFolder ? TreeSize(folder + entry.name + "\\") : entry.size;
     return total;
 }
 
@@ -421,8 +396,8 @@ void PlaceTitles(const Places& places, const std::vector<Category>& categories) 
         const std::string folder = places.content + category.name + "\\";
         const std::string orderFile = folder + "metadata.txt";
         std::vector<std::string> order;
-        for (const Listed& entry : List(folder)) {
-            if (entry.folder)
+        for (const FolderEntry& entry : ListFolderEntries(folder)) {
+            if (entry.isFolder)
                 order.push_back(entry.name);
         }
         // The order file is read first; the benchmark's libraries have none,
@@ -443,8 +418,8 @@ void PlaceTitles(const Places& places, const std::vector<Category>& categories) 
 // ---- The rescue ----
 
 void MoveRemains(const std::string& source, const std::string& target, std::string& log) {
-    for (const Listed& entry : List(source)) {
-        if (entry.folder) {
+    for (const FolderEntry& entry : ListFolderEntries(source)) {
+        if (entry.isFolder) {
             MoveRemains(source + entry.name + "\\", target + entry.name + "\\", log);
         } else if (!Exists(target + entry.name) &&
                    MoveFileExA((source + entry.name).c_str(), (target + entry.name).c_str(), 0)) {

@@ -8,15 +8,11 @@
 #include <climits>
 #include <cstring>
 
+#include "core/ProductRecords.h"
 #include "core/Vocabulary.h"
 #include "core/win32/FileFaults.h"
 
 namespace {
-
-const char kPlayerKeyPath[] = "Software\\Tessarine\\Vantor 8";
-const char kLudoBoxKeyPath[] = "Software\\Tessarine\\LudoBox";
-const char kVantorKeyPath[] = "Software\\Tessarine\\Vantor";
-const char kOrvennaKeyPath[] = "Software\\Orvenna";
 
 // Subkey names are read into a buffer of this size: the longest name the
 // registry allows (255 characters) and its NUL, so every subkey can be read.
@@ -256,16 +252,4 @@ bool TSubKeyCursor::NextKey(TRegKey& key) {
     // Opened straight into the out key: no second handle to copy it.
     key.ReopenAsSubKey(*this, name);
     return true;
-}
-
-TRegKey OpenLudoBoxKey() {
-    return TRegKey(kLudoBoxKeyPath);
-}
-
-TRegKey OpenVantorKey() {
-    return TRegKey(kVantorKeyPath);
-}
-
-TRegKey OpenOrvennaKey() {
-    return TRegKey(kOrvennaKeyPath);
 }

@@ -1,44 +1,21 @@
 #include "hosts/player/StagedTitles.h"
 
-#include <windows.h>
-
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "hosts/common/FolderEntries.h"
+
 namespace {
 
-struct Entry {
-    std::string name;
-    bool isFolder;
-    unsigned long size;
-};
-
-std::vector<Entry> ListEntries(const std::string& folder) {
-    std::vector<Entry> entries;
-    WIN32_FIND_DATAA data;
-    HANDLE search = FindFirstFileA((folder + "*").c_str(), &data);
-    if (search == INVALID_HANDLE_VALUE)
-        return entries;
-    do {
-        const std::string name = data.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        const bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        entries.push_back({name, isFolder, data.nFileSizeLow});
-    } while (FindNextFileA(search, &data));
-    FindClose(search);
-    return entries;
-}
-
 void PrintFiles(const std::string& folder, const std::string& relative) {
-    for (const Entry& entry : ListEntries(folder + relative)) {
+    for (const FolderEntry& entry : ListFolderEntries(folder + relative)) {
         if (entry.isFolder) {
             PrintFiles(folder, relative + entry.name + "\\");
         } else {
             std::printf("    %s%s  (%lu bytes)\n", relative.c_str(), entry.name.c_str(),
-                        entry.size);
+                        static_cast<unsigned long>(entry.size));
         }
     }
 }
@@ -58,7 +35,7 @@ std::string StagingFolder(const std::string& libraryFolder) {
 
 std::set<std::string> StagedFolderNames(const std::string& libraryFolder) {
     std::set<std::string> names;
-    for (const Entry& entry : ListEntries(StagingFolder(libraryFolder))) {
+    for (const FolderEntry& entry : ListFolderEntries(StagingFolder(libraryFolder))) {
         if (entry.isFolder)
             names.insert(entry.name);
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/FolderIdentity.h"
+#include "core/ProductRecords.h"
 #include "core/RegKey.h"
 #include "core/String.h"
 #include "tests/wine/support/PathSpellings.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Allocation.h"
+#include "core/ProductRecords.h"
 #include "core/RegKey.h"
 #include "core/String.h"
 #include "tests/wine/support/RegistrySandbox.h"

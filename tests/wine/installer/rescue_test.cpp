@@ -10,12 +10,12 @@
 #include <string>
 
 #include "core/FolderIdentity.h"
+#include "core/ProductRecords.h"
 #include "core/Retirement.h"
 #include "core/String.h"
 #include "installer/ListRemainingFiles.h"
 #include "installer/MoveUserFiles.h"
 #include "installer/RescueUserFiles.h"
-#include "installer/WriteConsoleFolder.h"
 #include "tests/wine/support/RegistrySandbox.h"
 #include "tests/wine/support/TempFolder.h"
 #include "tests/wine/support/TextOnDisk.h"

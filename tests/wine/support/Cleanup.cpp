@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "hosts/common/FolderEntries.h"
+
 void DeleteRegistryTree(HKEY parent, const char* name) {
     HKEY key = nullptr;
     if (RegOpenKeyExA(parent, name, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
@@ -30,15 +32,7 @@ void RemoveFolderTree(const std::string& path) {
         DeleteFileA(bare.c_str());
         return;
     }
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA((bare + "\\*").c_str(), &entry);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = entry.cFileName;
-            if (name != "." && name != "..")
-                RemoveFolderTree(bare + "\\" + name);
-        } while (FindNextFileA(search, &entry));
-        FindClose(search);
-    }
+    for (const FolderEntry& entry : ListFolderEntries(bare + "\\"))
+        RemoveFolderTree(bare + "\\" + entry.name);
     RemoveDirectoryA(bare.c_str());
 }

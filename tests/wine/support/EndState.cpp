@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "hosts/common/FolderEntries.h"
+
 namespace {
 
 const uint64_t kFnvOffset = 14695981039346656037ULL;
@@ -47,23 +49,16 @@ std::string HideRoot(std::string text, const std::string& root) {
 
 void ReadFolder(const std::string& root, const std::string& relative, const std::string& skipped,
                 EndState& state) {
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA((root + relative + "*").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
     std::vector<std::string> folders;
-    do {
-        const std::string name = entry.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    for (const FolderEntry& entry : ListFolderEntries(root + relative)) {
+        const std::string& name = entry.name;
+        if (entry.isFolder) {
             state.entries["D " + relative + name] = 0;
             folders.push_back(relative + name + "\\");
         } else if (skipped.empty() || Lower(relative + name) != skipped) {
             state.entries["F " + relative + name] = HashFile(root + relative + name);
         }
-    } while (FindNextFileA(search, &entry));
-    FindClose(search);
+    }
     for (const std::string& folder : folders)
         ReadFolder(root, folder, skipped, state);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ProductRecords.h"
 #include "tests/wine/updater/update_scene.h"
 #include "updater/MovieAction.h"
 #include "updater/MovieActionCount.h"

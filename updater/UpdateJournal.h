@@ -1,12 +1,12 @@
 // TUpdateJournal: the content update's write-ahead journal, a file in the
-// library's staging folder. Before each step that changes the disk or the
+// library folder. Before each step that changes the disk or the
 // registry, the update records what it is about to do; a run that finds the
 // journal of an interrupted run finishes that run's work instead of starting
 // again, so that the end state is the one a single uninterrupted run gives.
 //
 // What it records, in the order an update writes it:
-//   - the console folder the run works from (the rescue step later records
-//     the library folder in its place);
+//   - the console folder the run works from (the rescue later records the
+//     library folder in the console record, so a rerun takes it from here);
 //   - per title of the update pass, by its place in the walk: that its moves
 //     begin, the name it is being filed under (or that its staging copy is
 //     being discarded), and its outcome with what it took from the earlier
@@ -28,9 +28,10 @@
 // file: when it starts, before the rescue deletes the catalogue, and when
 // the run is finished.
 //
-// The journal also keeps, in memory, what those records add up to: the facts
-// the retirement rule decides on (core/Retirement.h), for this run and the
-// interrupted one together. It is removed last, when the update completes.
+// The journal also keeps, in memory, what those records add up to, for this
+// run and the interrupted one together: the plan for each title of the walk
+// and the phase to start from, and the facts the retirement rule decides on
+// (core/Retirement.h). It is removed last, when the update completes.
 // A journal that was never started lives in memory only: it keeps the same
 // facts and writes nothing.
 #pragma once

@@ -64,12 +64,12 @@ static void Check(int condition, const char* what) {
 }
 
 static void CheckNoDrift(long drift, const char* what) {
-    if (drift != 0) {
-        Print("stack drift of ");
-        PrintNumber(drift);
-        Print(" bytes: ");
-    }
     Check(drift == 0, what);
+    if (drift != 0) {
+        Print("  the stack pointer moved by ");
+        PrintNumber(drift);
+        Print(" bytes across the call\r\n");
+    }
 }
 
 /* --- texts and paths --------------------------------------------------- */

@@ -33,3 +33,45 @@ endforeach()
 
 # Both headers together, after <windows.h>: the block's window is its HWND.
 add_library(lb_header_with_windows OBJECT ${PROJECT_SOURCE_DIR}/tests/headers/WithWindows.cpp)
+
+# The same headers in the MSVC dialect, as Microsoft's compiler reads them:
+# clang for the lane's *-windows-msvc target in Microsoft compatibility mode
+# (_MSC_VER, __stdcall and #pragma pack the MSVC way), as C and as C++, with
+# the warnings of /W4 (-Wall -Wextra) as errors. No SDK or C library headers
+# are on the include path: the headers need only the compiler's <stddef.h>.
+# Entries are language:standard:_MSC_VER (19.29 is Visual Studio 2019, 16.00
+# Visual Studio 2010, whose C++ has static_assert but reports C++98).
+find_program(LB_CLANG clang REQUIRED)
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
+  set(LB_MSVC_TARGET i686-pc-windows-msvc)
+else()
+  set(LB_MSVC_TARGET x86_64-pc-windows-msvc)
+endif()
+set(LB_MSVC_HEADER_CHECKS c:c11:19.29 cxx:c++14:19.29 cxx:c++17:19.29 cxx:c++98:16.00)
+set(LB_MSVC_HEADER_STAMPS "")
+foreach(header IN LISTS LB_PUBLIC_HEADERS)
+  foreach(entry IN LISTS LB_MSVC_HEADER_CHECKS)
+    string(REPLACE ":" ";" parts ${entry})
+    list(GET parts 0 language)
+    list(GET parts 1 standard)
+    list(GET parts 2 msc_version)
+    if(language STREQUAL "c")
+      set(source ${LB_HEADER_CHECK_DIR}/${header}_msvc.c)
+    else()
+      set(source ${LB_HEADER_CHECK_DIR}/${header}_msvc.cpp)
+    endif()
+    file(CONFIGURE OUTPUT ${source} CONTENT "#include <ludobox/${header}.h>\n")
+    set(stamp ${LB_HEADER_CHECK_DIR}/${header}_msvc_${standard}.checked)
+    add_custom_command(OUTPUT ${stamp}
+                       COMMAND ${LB_CLANG} --target=${LB_MSVC_TARGET} -fms-compatibility
+                               -fms-compatibility-version=${msc_version} -nostdlibinc
+                               -fsyntax-only -std=${standard} -Wall -Wextra -Werror
+                               -I${PROJECT_SOURCE_DIR}/include ${source}
+                       COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+                       DEPENDS ${source} ${PROJECT_SOURCE_DIR}/include/ludobox/${header}.h
+                       COMMENT "Header ${header}.h in the MSVC dialect (${standard})"
+                       VERBATIM)
+    list(APPEND LB_MSVC_HEADER_STAMPS ${stamp})
+  endforeach()
+endforeach()
+add_custom_target(lb_header_msvc_checks ALL DEPENDS ${LB_MSVC_HEADER_STAMPS})

@@ -5,6 +5,9 @@ set -euo pipefail
 
 packages=(
   cmake make g++ clang clang-format libclang-rt-14-dev python3
+  # llvm-dlltool: the release's MSVC-format import libraries; lld-link: the
+  # MSVC-ABI host that links against them.
+  llvm lld
   googletest libbenchmark-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   wine wine64

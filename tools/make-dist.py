@@ -2,10 +2,12 @@
 """Writes the release zip and its symbols archive.
 
   make-dist.py --version V --strip STRIP --out DIR --dll DLL... --def DEF...
-               --include DIR --doc FILE
+               --include DIR --doc FILE --cmake FILE...
+               --mingw-dlltool DLLTOOL --llvm-dlltool DLLTOOL
 
 DIR/ludobox-native-V-win32.zip holds, under ludobox-native-V-win32/, the
-stripped DLLs, their .def files, include/, INTEGRATING.md and SHA256SUMS.
+stripped DLLs, their .def files, the import libraries made from those (lib/),
+the CMake package (cmake/), include/, INTEGRATING.md and SHA256SUMS.
 DIR/ludobox-native-V-win32-symbols.zip holds the unstripped DLLs (the same code
 at the same addresses, with the debug information) for tools/symbolize.sh.
 DIR/SHA256SUMS lists the two archives.
@@ -90,11 +92,34 @@ def public_def(text, name):
     symbol name (DoInstall@4), so that dlltool -k makes an import library
     whose symbols match the header's declarations and import the plain name."""
     lines = [f"; {name}: the exports of the DLL, for an import library:",
-             f";   i686-w64-mingw32-dlltool -k -d {name} -l lib{name[:-4]}.a"]
+             f";   i686-w64-mingw32-dlltool -k -d {name} -l lib{name[:-4]}.dll.a"]
     for line in text.decode().splitlines():
         aliased = re.match(r"^\s*(\w+)\s*=\s*(\1@\d+)\s*$", line)
         lines.append(f"    {aliased.group(2)}" if aliased else line)
     return ("\n".join(lines) + "\n").encode()
+
+
+def import_libraries(definition, name, mingw_dlltool, llvm_dlltool):
+    """The import libraries of one DLL, made from its public .def file:
+    {"lib/X.lib": MSVC format, "lib/libX.dll.a": MinGW format}. Both tools
+    run with -k: the symbols keep the stdcall decoration the header's
+    declarations ask for (_DoInstall@4, __imp__DoInstall@4) and the import
+    names lose it (DoInstall). The MSVC-format members are short import
+    objects of the name type "undecorate"; the loader sees the plain names
+    in either case. Both tools write no time stamps, and dlltool names its
+    members after the output file, which is made in a folder of its own."""
+    stem = name[:-4]
+    with tempfile.TemporaryDirectory() as work:
+        def_path = os.path.join(work, name)
+        with open(def_path, "wb") as f:
+            f.write(definition)
+        msvc = f"{stem}.lib"
+        mingw = f"lib{stem}.dll.a"
+        subprocess.run([llvm_dlltool, "-m", "i386", "-k", "-d", name, "-l", msvc],
+                       cwd=work, check=True)
+        subprocess.run([mingw_dlltool, "-k", "-d", name, "-l", mingw], cwd=work, check=True)
+        return {f"lib/{msvc}": read(os.path.join(work, msvc)),
+                f"lib/{mingw}": read(os.path.join(work, mingw))}
 
 
 def main():
@@ -106,6 +131,9 @@ def main():
     parser.add_argument("--def", dest="defs", action="append", required=True)
     parser.add_argument("--include", required=True)
     parser.add_argument("--doc", required=True)
+    parser.add_argument("--cmake", action="append", required=True)
+    parser.add_argument("--mingw-dlltool", required=True)
+    parser.add_argument("--llvm-dlltool", required=True)
     args = parser.parse_args()
 
     base = f"ludobox-native-{args.version}-win32"
@@ -118,6 +146,10 @@ def main():
     for definition in args.defs:
         name = os.path.basename(definition)
         release[name] = public_def(read(definition), name)
+        release.update(import_libraries(release[name], name, args.mingw_dlltool,
+                                        args.llvm_dlltool))
+    for package_file in args.cmake:
+        release[f"cmake/{os.path.basename(package_file)}"] = read(package_file)
     for folder, _, files in os.walk(args.include):
         for file in files:
             path = os.path.join(folder, file)

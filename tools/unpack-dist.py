@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Takes the DLLs out of the release zip into a folder, after checking every
-member of the zip against the zip's own SHA256SUMS.
+member of the zip against the zip's own SHA256SUMS. With --all, every member
+is taken out, under its path in the zip: the package as an integrator unpacks
+it.
 
-  unpack-dist.py ZIP FOLDER
+  unpack-dist.py [--all] ZIP FOLDER
 """
 import hashlib
 import os
@@ -11,10 +13,14 @@ import zipfile
 
 
 def main():
-    if len(sys.argv) != 3:
-        print("usage: unpack-dist.py ZIP FOLDER", file=sys.stderr)
+    arguments = sys.argv[1:]
+    everything = arguments[:1] == ["--all"]
+    if everything:
+        arguments = arguments[1:]
+    if len(arguments) != 2:
+        print("usage: unpack-dist.py [--all] ZIP FOLDER", file=sys.stderr)
         return 2
-    zip_path, folder = sys.argv[1], sys.argv[2]
+    zip_path, folder = arguments
     if not os.path.isfile(zip_path):
         print(f"unpack-dist: {zip_path} is missing (make dist writes it)", file=sys.stderr)
         return 1
@@ -32,15 +38,23 @@ def main():
         if hashlib.sha256(data).hexdigest() != listed[name]:
             print(f"unpack-dist: {name} does not match SHA256SUMS", file=sys.stderr)
             return 1
+    for name in members:
+        if name.startswith("/") or ".." in name.split("/"):
+            print(f"unpack-dist: {name} leaves the package's folder", file=sys.stderr)
+            return 1
     os.makedirs(folder, exist_ok=True)
     for name in sorted(members):
-        if "/" not in name and name.endswith(".dll"):
-            target = os.path.join(folder, name)
+        if everything or ("/" not in name and name.endswith(".dll")):
+            target = os.path.join(folder, *name.split("/"))
+            os.makedirs(os.path.dirname(target), exist_ok=True)
             tmp = target + ".tmp"
             with open(tmp, "wb") as f:
                 f.write(members[name])
             os.replace(tmp, target)
-            print(f"unpack-dist: {name} ({listed[name][:16]}...) from {os.path.basename(zip_path)}")
+            if not everything:
+                print(f"unpack-dist: {name} ({listed[name][:16]}...) from {os.path.basename(zip_path)}")
+    if everything:
+        print(f"unpack-dist: {len(members)} files of {os.path.basename(zip_path)} in {folder}")
     return 0
 
 

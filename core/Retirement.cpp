@@ -67,6 +67,10 @@ TUserFileStep UserFileStep(bool targetExists, bool targetIsFolder, bool sameFile
     return targetIsFolder || sameFile ? TUserFileStep::Stay : TUserFileStep::DeleteSource;
 }
 
+bool MayDiscardFromRemains(const char* relativePath) {
+    return relativePath != nullptr && Word(Vocab::metadata_txt) == TString(relativePath);
+}
+
 void AddDefaultCategories(TMap& names) {
     for (const char* name : kDefaultCategories)
         names.Set(LowerCaseString(name).CStr(), nullptr);

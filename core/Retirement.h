@@ -10,6 +10,8 @@
 //     nothing at all when the new library files titles into it;
 //   - an entry that is the new library folder, or holds it, stays;
 //   - the library's own copy of a user file wins over the earlier one;
+//   - what an earlier run left in the staging folder is set aside, never
+//     deleted, while it holds a file the rebuild does not make again;
 //   - a default category goes only when the earlier catalogue listed another
 //     default category and no title was filed into it.
 #pragma once
@@ -41,6 +43,14 @@ enum class TUserFileStep {
     Stay,          // a folder holds the place, or the file is its own target
 };
 TUserFileStep UserFileStep(bool targetExists, bool targetIsFolder, bool sameFile);
+
+// What an earlier run left of a title in the staging folder may be deleted
+// only when it holds nothing but what the rebuild makes again: a file there
+// (its path relative to the title's staging folder) may be discarded only
+// when it is the title's own "metadata.txt", which is rebuilt from the
+// registry. Anything else may be the only copy of a file already moved out of
+// the earlier version's folders.
+bool MayDiscardFromRemains(const char* relativePath);
 
 // "Cartoons", "Classics", "Favorites", "Games", "More", "Puzzles", "Sports":
 // the categories a new library starts with.

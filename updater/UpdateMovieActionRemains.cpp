@@ -2,23 +2,25 @@
 
 #include "core/Files.h"
 #include "core/Names.h"
-#include "core/Vocabulary.h"
+#include "core/Retirement.h"
 
 namespace {
 
 // Suffix of the free name under which remains are set aside.
 const char* const kSetAsideSuffix = " (kept)";
 
-bool TreeHoldsFiles(const TString& folder, bool skipTopMetadata) {
+// relative: the folder relative to the title's staging folder ("" or ending
+// in a backslash).
+bool TreeHoldsFiles(const TString& folder, const TString& relative) {
     char name[kPathBufferSize];
     for (int index = 0;; ++index) {
         const int flags = ListFolder(folder.CStr(), index, name);
         if (flags == 0)
             return false;
         if ((flags & kEntryFolder) != 0) {
-            if (TreeHoldsFiles(folder + name + '\\', false))
+            if (TreeHoldsFiles(folder + name + '\\', relative + name + '\\'))
                 return true;
-        } else if (!skipTopMetadata || Word(Vocab::metadata_txt) != TString(name)) {
+        } else if (!MayDiscardFromRemains((relative + name).CStr())) {
             ListFolder(nullptr, 0, nullptr);  // ends the listing left open
             return true;
         }
@@ -36,7 +38,7 @@ bool HoldsUserFiles(const TString& path) {
     TString folder = path;
     if (folder.Length() == 0 || folder.CharAt(folder.Length() - 1) != '\\')
         folder += '\\';
-    return TreeHoldsFiles(folder, true);
+    return TreeHoldsFiles(folder, TString(""));
 }
 
 TRemainsOutcome ClearStagingRemains(const TString& staging, const TString& name,

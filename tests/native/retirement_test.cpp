@@ -159,6 +159,22 @@ TEST(UserFileRetirement, TheLibrarysCopyWinsButNeverOverAFolderOrItself) {
     }
 }
 
+TEST(RemainsRetirement, OnlyTheRebuiltOrderFileOfTheTitleMayBeDiscarded) {
+    struct Case {
+        const char* path;
+        bool mayDiscard;
+    };
+    const Case cases[] = {
+        {"metadata.txt", true},       {"zylmedia\\pinball.vng", false},
+        {"sub\\metadata.txt", false},  // only the title's own
+        {"Metadata.txt", false},       // not the name the rebuild writes
+        {"icon.bmp", false},          {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.mayDiscard, MayDiscardFromRemains(c.path)) << c.path;
+    EXPECT_FALSE(MayDiscardFromRemains(nullptr));
+}
+
 // The trim takes the default categories the catalogue did not list (those
 // left in `remaining`), but only once it listed one, and never a folder a
 // title was filed into.

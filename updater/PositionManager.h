@@ -6,9 +6,7 @@
 #include <cstdio>
 
 #include "core/String.h"
-#include "updater/PositionMap.h"
-
-class TReversePositionMap;
+#include "updater/TitleOrder.h"
 
 class TPositionManager {
 public:
@@ -28,24 +26,22 @@ public:
     // ranks unchanged, when the file cannot be opened.
     bool SaveOrder();
 
-    const TPositionMap& Positions() const { return positions; }
+    const TTitleOrder& Positions() const { return positions; }
 
 private:
     TPositionManager(const TPositionManager&) = delete;
     TPositionManager& operator=(const TPositionManager&) = delete;
 
     void ListFolders();
-    void ReadOrderFile(int& listed, int& matched);
-    bool RanksCanDouble(int position);
-    void Renumber(FILE* orderFile);
+    bool OrderFileInLine();
     TString OrderFilePath() const;
 
     bool requireMetadata;
     TString folder;
-    TPositionMap positions;
+    TTitleOrder positions;
 };
 
-// Writes the names of the map in its order, separated by ", ", to the file:
-// handed to the stream in one piece, or name by name when there is no room
-// for the whole line.
-void WriteOrderLine(TReversePositionMap& byRank, FILE* file);
+// Writes the names of the order, separated by ", ", to the file: handed to the
+// stream in one piece, or name by name when there is no room for the whole
+// line.
+void WriteOrderLine(const TTitleOrder& order, FILE* file);

@@ -1,12 +1,10 @@
-// The order files of the category folders: rank keys, the reverse map, the
-// position manager and the positions pass over the content registry.
+// The order files of the category folders: the position manager and the
+// positions pass over the content registry.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/Allocation.h"
@@ -15,7 +13,7 @@
 #include "tests/wine/updater/update_scene.h"
 #include "updater/PositionManager.h"
 #include "updater/PositionsAction.h"
-#include "updater/ReversePositionMap.h"
+#include "updater/TitleOrder.h"
 
 #include <windows.h>
 
@@ -38,19 +36,11 @@ std::string OrderLine(const std::string& names) {
     return names + "\r\n";
 }
 
-// The names of the manager's map, lowest rank first.
+// The names the manager holds, in their order.
 std::string RankOrder(const TPositionManager& manager) {
-    std::vector<std::pair<int, std::string>> ranked;
-    TPositionMap& positions = const_cast<TPositionMap&>(manager.Positions());
-    TString name;
-    void* value = nullptr;
-    positions.First();
-    while (positions.Next(name, value))
-        ranked.emplace_back(TPositionMap::RankOf(value), name.CStr());
-    std::sort(ranked.begin(), ranked.end());
     std::vector<std::string> names;
-    for (const auto& entry : ranked)
-        names.push_back(entry.second);
+    for (int i = 0; i < manager.Positions().Count(); ++i)
+        names.push_back(manager.Positions().NameAt(i));
     return Joined(names);
 }
 
@@ -70,40 +60,6 @@ public:
 };
 
 }  // namespace
-
-TEST(RankKey, PadsTheDecimalTextWithZerosTo16Characters) {
-    const struct {
-        long rank;
-        const char* key;
-    } cases[] = {
-        {7, "0000000000000007"},       {0, "0000000000000000"},   {1073741823, "0000001073741823"},
-        {INT_MAX, "0000002147483647"}, {-10, "0000000000000-10"},
-    };
-    for (const auto& c : cases)
-        EXPECT_STREQ(c.key, RankKey(c.rank).CStr()) << c.rank;
-    EXPECT_LT(std::string(RankKey(9).CStr()), std::string(RankKey(10).CStr()));
-}
-
-TEST(ReversePositionMap, YieldsNamesInRankOrderAndAnEqualRankReplaces) {
-    TReversePositionMap map;
-    map.AddEntry(12, "twelve");
-    map.AddEntry(3, "three");
-    map.AddEntry(1073741824, "unlisted");
-    map.AddEntry(7, "first seven");
-    map.AddEntry(7, "seven");
-
-    std::vector<std::pair<long, std::string>> walked;
-    long rank = -1;
-    TString name;
-    map.First();
-    while (map.NextEntry(rank, name))
-        walked.emplace_back(rank, name.CStr());
-    const std::vector<std::pair<long, std::string>> expected = {
-        {3, "three"}, {7, "seven"}, {12, "twelve"}, {1073741824, "unlisted"}};
-    EXPECT_EQ(expected, walked);
-    EXPECT_EQ(0, rank);
-    EXPECT_STREQ("", name.CStr());
-}
 
 TEST(PositionManagerLoad, WithoutAnOrderFileWritesTheFoldersInListingOrder) {
     CategoryFolder category({"B", "A", "C"});
@@ -203,10 +159,10 @@ TEST(PositionManagerSetPosition, PlacementsFollowOneAnother) {
 // is no room for it: whichever block the writing is refused (the line's
 // among them), the bytes are the same.
 TEST(WriteOrderLine, WritesTheSameBytesWhicheverBlockIsRefused) {
-    TReversePositionMap byRank;
-    byRank.AddEntry(3, "Cherry");
-    byRank.AddEntry(1, "Apple");
-    byRank.AddEntry(2, "Banana Split");
+    TTitleOrder order;
+    order.SetRank("Cherry", 3);
+    order.SetRank("Apple", 1);
+    order.SetRank("Banana Split", 2);
     for (int refused = -1; refused < 20; ++refused) {
         SCOPED_TRACE(refused);
         TempFolder disk;
@@ -214,7 +170,7 @@ TEST(WriteOrderLine, WritesTheSameBytesWhicheverBlockIsRefused) {
         ASSERT_NE(nullptr, file);
         if (refused >= 0)
             AllocationFaults::FailAfter(refused);
-        WriteOrderLine(byRank, file);
+        WriteOrderLine(order, file);
         AllocationFaults::Reset();
         std::fclose(file);
         EXPECT_EQ("Apple, Banana Split, Cherry", disk.ReadBytes("line.txt"));

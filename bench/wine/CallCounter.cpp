@@ -12,7 +12,7 @@
 namespace {
 
 // Room for every watched function (see kWatched).
-const int kSlots = 40;
+const int kSlots = 42;
 
 long long g_counts[kCallPhases][kSlots];
 long long* g_row = g_counts[kPhaseTitles];
@@ -87,9 +87,7 @@ int CountedFflush(FILE* stream) {
         result = reinterpret_cast<int (*)(FILE*)>(g_originals[kFflushSlot])(stream);
     }
     if (g_pendingPhase >= 0) {
-        g_row = g_counts[g_pendingPhase];
-        g_tickRow = g_ticks[g_pendingPhase];
-        QueryPerformanceCounter(&g_phaseStart[g_pendingPhase]);
+        EnterCallPhase(g_pendingPhase);
         g_pendingPhase = -1;
     }
     return result;
@@ -161,9 +159,19 @@ const Watched kWatched[] = {
     // Folder identity.
     LB_WATCH(31, CallKind::FileSystem, GetFullPathNameA),
     LB_WATCH(32, CallKind::FileSystem, GetLongPathNameA),
+    // The floor's own calls, which the DLL makes through the C run-time.
+    LB_WATCH(33, CallKind::FileSystem, CreateDirectoryA),
+    LB_WATCH(34, CallKind::FileSystem, CreateFileA),
+    LB_WATCH(35, CallKind::FileSystem, MoveFileExA),
+    LB_WATCH(36, CallKind::FileSystem, FindFirstFileA),
+    LB_WATCH(37, CallKind::FileSystem, FindNextFileA),
+    LB_WATCH(38, CallKind::FileSystem, FindClose),
+    // Looked up at run time by the floor (XP's advapi32 lacks it), so counted
+    // by the floor's own note of each call (CountLookedUpCall).
+    {"RegGetValueA", CallKind::Registry, nullptr},
     // Seen in the C run-time's own import table: the writes that reach the
     // system, from fflush, fclose or a stream that writes through.
-    LB_WATCH(33, CallKind::FileSystem, WriteFile),
+    LB_WATCH(40, CallKind::FileSystem, WriteFile),
 };
 const int kWatchedCount = sizeof kWatched / sizeof kWatched[0];
 static_assert(kWatchedCount <= kSlots, "more watched functions than slots");
@@ -190,10 +198,16 @@ bool Redirect(void** entry, int slot) {
     return true;
 }
 
-// The last slot is watched in the C run-time, every other one in the module.
+// The last slot is watched in the C run-time, every other one in the DLL;
+// the benchmark's own module has them all.
 const int kRuntimeSlot = kWatchedCount - 1;
+enum class Slots { Module, Runtime, All };
 
-bool RedirectImports(BYTE* base, const IMAGE_IMPORT_DESCRIPTOR& library, bool runtime) {
+bool IsWatchedIn(int slot, Slots slots) {
+    return slots == Slots::All || (slot == kRuntimeSlot) == (slots == Slots::Runtime);
+}
+
+bool RedirectImports(BYTE* base, const IMAGE_IMPORT_DESCRIPTOR& library, Slots slots) {
     auto names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library.OriginalFirstThunk);
     auto entries = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library.FirstThunk);
     for (; names->u1.AddressOfData != 0; ++names, ++entries) {
@@ -201,7 +215,7 @@ bool RedirectImports(BYTE* base, const IMAGE_IMPORT_DESCRIPTOR& library, bool ru
             continue;
         auto byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
         const int slot = SlotOf(reinterpret_cast<const char*>(byName->Name));
-        if (slot >= 0 && (slot == kRuntimeSlot) == runtime &&
+        if (slot >= 0 && kWatched[slot].forwarder != nullptr && IsWatchedIn(slot, slots) &&
             !Redirect(reinterpret_cast<void**>(&entries->u1.Function), slot))
             return false;
     }
@@ -229,7 +243,7 @@ const char* KindName(CallKind kind) {
 
 namespace {
 
-bool RedirectModule(HMODULE module, bool runtime) {
+bool RedirectModule(HMODULE module, Slots slots) {
     if (module == nullptr)
         return false;
     auto base = reinterpret_cast<BYTE*>(module);
@@ -241,7 +255,7 @@ bool RedirectModule(HMODULE module, bool runtime) {
         return false;
     for (auto library = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
          library->Name != 0; ++library) {
-        if (!RedirectImports(base, *library, runtime))
+        if (!RedirectImports(base, *library, slots))
             return false;
     }
     return true;
@@ -253,12 +267,32 @@ bool InstallCallCounter(HMODULE module) {
     HMODULE runtime = GetModuleHandleA("msvcrt.dll");
     g_vfprintf = reinterpret_cast<VfprintfFunction>(
         reinterpret_cast<void*>(GetProcAddress(runtime, "vfprintf")));
-    if (g_vfprintf == nullptr || !RedirectModule(module, false))
+    if (g_vfprintf == nullptr || !RedirectModule(module, Slots::Module))
         return false;
     // The run-time's writes are counted only when its import table shows them.
-    RedirectModule(runtime, true);
+    RedirectModule(runtime, Slots::Runtime);
     ResetCallCounts();
     return true;
+}
+
+bool CountCallsOfModule(HMODULE module) {
+    return RedirectModule(module, Slots::All);
+}
+
+void EnterCallPhase(int phase) {
+    if (phase < 0 || phase >= kCallPhases)
+        return;
+    g_row = g_counts[phase];
+    g_tickRow = g_ticks[phase];
+    QueryPerformanceCounter(&g_phaseStart[phase]);
+}
+
+void CountLookedUpCall(const char* name) {
+    const int slot = SlotOf(name);
+    if (slot < 0)
+        return;
+    g_found[slot] = true;
+    ++g_row[slot];
 }
 
 void ResetCallCounts() {

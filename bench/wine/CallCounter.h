@@ -1,5 +1,6 @@
-// Counts the registry and file-system calls a loaded DLL makes, by pointing
-// the entries of its import table at counting forwarders. The counts are kept
+// Counts the registry and file-system calls a loaded DLL makes (and those of
+// the benchmark's own floor), by pointing the entries of their import tables
+// at counting forwarders. The counts are kept
 // per phase of the content update; the phase moves on when the DLL's journal
 // writes and flushes the record that ends a phase ("titles-done",
 // "positions-done", "rescue"), so the record's own write counts to the phase
@@ -24,6 +25,16 @@ const char* KindName(CallKind kind);
 // Points the watched imports of the module at the counters; false when the
 // module's import table could not be read or changed. Call once.
 bool InstallCallCounter(HMODULE module);
+
+// Points the watched imports of another module at the same counters, the
+// system's writes included: the benchmark itself, whose floor calls the
+// system directly. Call once, after InstallCallCounter.
+bool CountCallsOfModule(HMODULE module);
+// Counts one call of a watched function that the caller looked up at run
+// time instead of importing it.
+void CountLookedUpCall(const char* name);
+// Moves the counts on to the phase, for code that keeps no journal (the floor).
+void EnterCallPhase(int phase);
 
 // Empties the counts and starts again in the first phase.
 void ResetCallCounts();

@@ -153,8 +153,9 @@ struct Result {
     double updatePhases[kCallPhases];
     double floorPhases[kCallPhases];
     bool sameEndState;
-    std::vector<CalledFunction> calls;  // of the update's last run
-    long long orderFileBytes;           // written by the positions pass, as the floor counts them
+    std::vector<CalledFunction> calls;       // of the update's last run
+    std::vector<CalledFunction> floorCalls;  // of the floor's last run
+    long long orderFileBytes;  // written by the positions pass, as the floor counts them
 };
 
 // The bytes of every order file the positions pass writes: the first write
@@ -199,52 +200,64 @@ long long KindTotal(const std::vector<CalledFunction>& calls, CallKind kind, int
     return total;
 }
 
+// One row of calls per title: each phase, then all phases together.
+void PrintCallRow(const char* who, const Result& result, const std::vector<CalledFunction>& calls) {
+    const CallKind kinds[] = {CallKind::Registry, CallKind::FileSystem, CallKind::StreamWrite};
+    std::printf("%7d %5d %-6s", result.run.titles, result.run.categories, who);
+    for (int phase = 0; phase <= kCallPhases; ++phase) {
+        for (CallKind kind : kinds) {
+            long long total = 0;
+            for (int p = 0; p < kCallPhases; ++p) {
+                if (p == phase || phase == kCallPhases)
+                    total += KindTotal(calls, kind, p);
+            }
+            std::printf(" %6.1f", static_cast<double>(total) / result.run.titles);
+        }
+    }
+    std::printf("\n");
+}
+
+void PrintCallDetail(const char* who, const Result& result,
+                     const std::vector<CalledFunction>& calls) {
+    std::printf("\n%d titles in %d categories, calls per title of %s:\n", result.run.titles,
+                result.run.categories, who);
+    std::printf("%-20s %-6s", "function", "kind");
+    for (int phase = 0; phase < kCallPhases; ++phase)
+        std::printf(" %10s %8s", PhaseName(phase), "Mtick");
+    std::printf("\n");
+    for (const CalledFunction& function : calls) {
+        std::printf("%-20s %-6s", function.name.c_str(), KindName(function.kind));
+        for (int phase = 0; phase < kCallPhases; ++phase) {
+            std::printf(" %10.2f %8.1f",
+                        static_cast<double>(function.calls[phase]) / result.run.titles,
+                        static_cast<double>(function.ticks[phase]) / 1e6);
+        }
+        std::printf("\n");
+    }
+}
+
 void PrintCalls(const std::vector<Result>& results, bool detail) {
     std::printf(
-        "\nCalls of LbInstaller.dll per title, by phase (reg = advapi32 registry calls,\n"
-        "fs = file-system calls of the C run-time and kernel32, write = buffered stream "
-        "writes):\n");
-    std::printf("%7s %5s", "titles", "cats");
+        "\nCalls per title of LbInstaller.dll (update) and of the floor, by phase (reg =\n"
+        "advapi32 registry calls, fs = file-system calls of the C run-time and kernel32,\n"
+        "write = buffered stream writes):\n");
+    std::printf("%7s %5s %-6s", "titles", "cats", "");
     for (int phase = 0; phase < kCallPhases; ++phase)
         std::printf(" %20s", PhaseName(phase));
     std::printf(" %20s\n", "all");
-    std::printf("%13s", "");
+    std::printf("%20s", "");
     for (int phase = 0; phase <= kCallPhases; ++phase)
         std::printf(" %6s %6s %6s", "reg", "fs", "write");
     std::printf("\n");
-    const CallKind kinds[] = {CallKind::Registry, CallKind::FileSystem, CallKind::StreamWrite};
     for (const Result& result : results) {
-        std::printf("%7d %5d", result.run.titles, result.run.categories);
-        for (int phase = 0; phase <= kCallPhases; ++phase) {
-            for (CallKind kind : kinds) {
-                long long total = 0;
-                for (int p = 0; p < kCallPhases; ++p) {
-                    if (p == phase || phase == kCallPhases)
-                        total += KindTotal(result.calls, kind, p);
-                }
-                std::printf(" %6.1f", static_cast<double>(total) / result.run.titles);
-            }
-        }
-        std::printf("\n");
+        PrintCallRow("update", result, result.calls);
+        PrintCallRow("floor", result, result.floorCalls);
     }
     if (!detail)
         return;
     for (const Result& result : results) {
-        std::printf("\n%d titles in %d categories, calls per title:\n", result.run.titles,
-                    result.run.categories);
-        std::printf("%-20s %-6s", "function", "kind");
-        for (int phase = 0; phase < kCallPhases; ++phase)
-            std::printf(" %10s %8s", PhaseName(phase), "Mtick");
-        std::printf("\n");
-        for (const CalledFunction& function : result.calls) {
-            std::printf("%-20s %-6s", function.name.c_str(), KindName(function.kind));
-            for (int phase = 0; phase < kCallPhases; ++phase) {
-                std::printf(" %10.2f %8.1f",
-                            static_cast<double>(function.calls[phase]) / result.run.titles,
-                            static_cast<double>(function.ticks[phase]) / 1e6);
-            }
-            std::printf("\n");
-        }
+        PrintCallDetail("the update", result, result.calls);
+        PrintCallDetail("the floor", result, result.floorCalls);
     }
 }
 
@@ -267,7 +280,7 @@ int main(int argc, char** argv) {
                      "update_bench: LbInstaller.dll with UpdateLudobox must sit beside me\n");
         return 1;
     }
-    if (!InstallCallCounter(module)) {
+    if (!InstallCallCounter(module) || !CountCallsOfModule(GetModuleHandleA(nullptr))) {
         std::fprintf(stderr, "update_bench: cannot count the calls of LbInstaller.dll\n");
         return 1;
     }
@@ -281,7 +294,7 @@ int main(int argc, char** argv) {
     int status = 0;
     std::vector<Result> results;
     for (const Case& run : options.cases) {
-        Result result{run, 0, 0, {}, {}, false, {}, OrderFileBytes(run)};
+        Result result{run, 0, 0, {}, {}, false, {}, {}, OrderFileBytes(run)};
         Timing update;
         Timing floor;
         // The update and the floor take turns, so that both meet the same
@@ -298,7 +311,14 @@ int main(int argc, char** argv) {
                 },
                 update);
             TimeOneRun(
-                run, r == 0, [&](double* phases) { return RunUpdateFloor(phases); }, floor);
+                run, r == 0,
+                [&](double* phases) {
+                    ResetCallCounts();
+                    const int filed = RunUpdateFloor(phases);
+                    result.floorCalls = CallCounts();
+                    return filed;
+                },
+                floor);
         }
         if (update.failed || floor.failed) {
             status = 1;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/wine/CallCounter.h"
 #include "fuzz/TagTextModel.h"
 #include "hosts/common/FolderEntries.h"
 
@@ -94,6 +95,7 @@ std::string ValueAt(HKEY parent, const std::string& path) {
     char buffer[1024];
     DWORD size = sizeof buffer - 1;
     if (getValue != nullptr) {
+        CountLookedUpCall("RegGetValueA");
         if (getValue(parent, path.c_str(), nullptr, kAnyType, nullptr, buffer, &size) !=
             ERROR_SUCCESS) {
             return std::string();
@@ -484,6 +486,7 @@ public:
         }
         ++phase_;
         start_ = now;
+        EnterCallPhase(phase_);
     }
 
 private:

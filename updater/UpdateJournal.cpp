@@ -133,7 +133,7 @@ TJournalStart TUpdateJournal::Start(const TUpdateContext& context) {
     TJournalStart start = TJournalStart::Fresh;
     if (scan.finished) {
         start = FinishEarlierRun();
-    } else if (scan.records > 0 && IsTrusted(scan, libraryFolder, consoleFolder)) {
+    } else if (scan.records > 0 && IsTrusted(scan, context)) {
         start = Resume(bytes, length, scan);
     }
     delete[] bytes;
@@ -181,7 +181,7 @@ TJournalStart TUpdateJournal::Resume(const char* bytes, int length, const TScan&
             continue;
         TPtrGroup<TString> parts;
         if (ParseJournalRecord(bytes + lineStart, i - lineStart, parts))
-            Apply(parts);
+            Apply(RecordTypeOf(parts), parts);
         lineStart = i + 1;
     }
     file_ = OpenForAppend(path_.CStr());
@@ -205,13 +205,12 @@ TJournalStart TUpdateJournal::StartNew(const TString& consoleFolder) {
 // records the library folder in its place, this run's console folder is the
 // library folder), every name is one folder name, and every relative path
 // stays below the earlier media folder.
-bool TUpdateJournal::IsTrusted(const TScan& scan, const TString& libraryFolder,
-                               const TString& consoleFolder) const {
+bool TUpdateJournal::IsTrusted(const TScan& scan, const TUpdateContext& context) const {
     if (!scan.safeFields)
         return false;
-    if (IsSameFolder(scan.console.CStr(), consoleFolder.CStr()))
+    if (IsSameFolder(scan.console.CStr(), context.consoleFolder.CStr()))
         return true;
-    return scan.rescueBegun && IsSameFolder(consoleFolder.CStr(), libraryFolder.CStr());
+    return scan.rescueBegun && context.overlay;
 }
 
 void TUpdateJournal::Append(TJournalRecordType record, const TString* fields, int fieldCount) {
@@ -224,11 +223,11 @@ void TUpdateJournal::Append(TJournalRecordType record, const TString* fields, in
     for (int i = 0; i < fieldCount; ++i)
         parts.Add(fields[i].CStr());
     if (parts.Count() == fieldCount + 1)
-        Apply(parts);
+        Apply(record, parts);
 }
 
-void TUpdateJournal::Apply(const TPtrGroup<TString>& parts) {
-    switch (RecordTypeOf(parts)) {
+void TUpdateJournal::Apply(TJournalRecordType record, const TPtrGroup<TString>& parts) {
+    switch (record) {
         case TJournalRecordType::Console:
             consoleFolder_ = Field(parts, 1);
             break;
@@ -237,7 +236,7 @@ void TUpdateJournal::Apply(const TPtrGroup<TString>& parts) {
             break;
         case TJournalRecordType::Filing:
         case TJournalRecordType::Discard:
-            ApplyFileTitle(parts, RecordTypeOf(parts) == TJournalRecordType::Filing);
+            ApplyFileTitle(parts, record == TJournalRecordType::Filing);
             break;
         case TJournalRecordType::Done:
             ApplyEndTitle(parts);

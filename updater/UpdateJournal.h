@@ -162,13 +162,12 @@ private:
 
     struct TScan;
     static void Scan(const char* bytes, int length, TScan& scan);
-    bool IsTrusted(const TScan& scan, const TString& libraryFolder,
-                   const TString& consoleFolder) const;
+    bool IsTrusted(const TScan& scan, const TUpdateContext& context) const;
     TJournalStart FinishEarlierRun();
     TJournalStart Resume(const char* bytes, int length, const TScan& scan);
     TJournalStart StartNew(const TString& consoleFolder);
     static TString IndexKey(int index);
-    void Apply(const TPtrGroup<TString>& parts);
+    void Apply(TJournalRecordType record, const TPtrGroup<TString>& parts);
     void ApplyBeginTitle(const TPtrGroup<TString>& parts);
     void ApplyFileTitle(const TPtrGroup<TString>& parts, bool filing);
     void ApplyEndTitle(const TPtrGroup<TString>& parts);

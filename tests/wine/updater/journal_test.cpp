@@ -79,7 +79,7 @@ protected:
         TUpdateContext context;
         context.libraryFolder = library;
         context.stagingFolder = Staging();
-        context.consoleFolder = console;
+        SettleConsoleFolder(context, console);
         return context;
     }
     std::string JournalText() const { return root_.ReadBytes(kJournalFile); }

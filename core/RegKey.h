@@ -24,6 +24,10 @@ public:
     TRegKey WriteSubKey(const TString& name, const TString& value) const;
     void DeleteSubKey(const TString& name) const;
     bool ReadValue(TString& value) const;
+    // The default value of the existing subkey `name` (a path below this
+    // key), read with one call and without a handle of its own; the empty
+    // text when this key is closed or the subkey or its value is missing.
+    TString ReadSubKeyText(const TString& name) const;
     void WriteValue(const TString& text) const;
 
     // Closes this key, then holds the existing subkey `name` of `parent`,
@@ -36,6 +40,7 @@ protected:
 
 private:
     bool ReadLongValue(TString& value) const;
+    void ReadLongSubKeyText(const char* name, TString& value) const;
 };
 
 // A walk over the subkeys of a key, from the last index down to index 0.
@@ -44,7 +49,8 @@ public:
     explicit TSubKeyCursor(const TRegKey& walked);
     // A walk over the subkeys of the existing subkey `name` of `parent`
     // (closed when it cannot be opened), without a second handle to it. It
-    // neither opens nor makes the player key.
+    // neither opens nor makes the player key: for walks that must make no
+    // key, and for those below a walk that has made the player key already.
     TSubKeyCursor(const TRegKey& parent, const TString& name);
     bool NextName(TString& name);
     bool NextKey(TRegKey& key);

@@ -105,7 +105,9 @@ bool TDoUpdate2::Rewrite() {
 }
 
 void TDoUpdate2::MoveUrlTableFiles(TUrlWriter& urls) {
-    TSubKeyCursor cursor(titleKey.OpenSubKey(Word(Vocab::urltable)));
+    // The walk of the catalogue has made the player key already, so this
+    // cursor opens the table straight away.
+    TSubKeyCursor cursor(titleKey, Word(Vocab::urltable));
     TString entry;
     // Each entry's "from" is opened by its path below the table (the cursor's
     // own key): the same key, without opening the entry on its own.
@@ -197,12 +199,11 @@ void TDoUpdate2::NoteKept(const TString& relative) {
 
 void TDoUpdate2::WriteParameters() {
     TDataScope group(*this, Word(Vocab::parameters));
-    const TRegKey parameters = titleKey.OpenSubKey(Word(Vocab::parameters));
     TMap values(DeleteStringValue);
-    TSubKeyCursor cursor(parameters);
+    TSubKeyCursor cursor(titleKey, Word(Vocab::parameters));
     TString name;
     while (cursor.NextName(name))
-        SetOwnedCopy(values, name, ReadSubKeyValue(parameters, name));
+        SetOwnedCopy(values, name, ReadSubKeyValue(cursor, name));
 
     void* value = nullptr;
     values.First();

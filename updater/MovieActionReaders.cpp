@@ -3,7 +3,5 @@
 #include "core/Vocabulary.h"
 
 TString ReadSubKeyValue(const TRegKey& key, const TString& name) {
-    TString value;
-    key.OpenSubKey(name).ReadValue(value);
-    return value;
+    return key.ReadSubKeyText(name);
 }

@@ -169,9 +169,12 @@ const Watched kWatched[] = {
     // Looked up at run time by the floor (XP's advapi32 lacks it), so counted
     // by the floor's own note of each call (CountLookedUpCall).
     {"RegGetValueA", CallKind::Registry, nullptr},
+    // A subkey's default value read in one call.
+    LB_WATCH(40, CallKind::Registry, RegQueryValueA),
     // Seen in the C run-time's own import table: the writes that reach the
-    // system, from fflush, fclose or a stream that writes through.
-    LB_WATCH(40, CallKind::FileSystem, WriteFile),
+    // system, from fflush, fclose or a stream that writes through. It stays
+    // the last slot.
+    LB_WATCH(41, CallKind::FileSystem, WriteFile),
 };
 const int kWatchedCount = sizeof kWatched / sizeof kWatched[0];
 static_assert(kWatchedCount <= kSlots, "more watched functions than slots");

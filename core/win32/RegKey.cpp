@@ -192,6 +192,38 @@ bool TRegKey::ReadLongValue(TString& value) const {
     return status == ERROR_SUCCESS;
 }
 
+TString TRegKey::ReadSubKeyText(const TString& name) const {
+    TString value;
+    if (IsClosed() || UsableName(name) == nullptr)
+        return value;
+    // The one call opens the subkey, reads its default value and closes it;
+    // a subkey without a default value reads as the empty text.
+    char shortValue[kShortValueSize];
+    LONG read = kShortValueSize;
+    const LONG status = RegQueryValueA(handle_, name.CStr(), shortValue, &read);
+    if (status == ERROR_MORE_DATA)
+        ReadLongSubKeyText(name.CStr(), value);
+    else if (status == ERROR_SUCCESS)
+        TakeValueText(value, shortValue, read >= 0 && read <= LONG(kShortValueSize) ? read : 0);
+    return value;
+}
+
+void TRegKey::ReadLongSubKeyText(const char* name, TString& value) const {
+    LONG size = 0;
+    if (RegQueryValueA(handle_, name, nullptr, &size) != ERROR_SUCCESS || size <= 0 ||
+        size >= LONG(INT_MAX)) {
+        return;
+    }
+    char* buffer = value.LockBuffer(static_cast<int>(size) + 1);
+    if (buffer == nullptr)
+        return;
+    LONG read = size;
+    if (RegQueryValueA(handle_, name, buffer, &read) != ERROR_SUCCESS || read > size || read < 0)
+        read = 0;
+    buffer[read] = '\0';
+    value.UnlockBuffer(buffer);
+}
+
 void TRegKey::WriteValue(const TString& text) const {
     // An invalid string's text is a placeholder, not data.
     if (IsClosed() || !text.IsValid())
@@ -208,9 +240,8 @@ TSubKeyCursor::TSubKeyCursor(const TRegKey& walked) : TRegKey(), remaining_(0), 
 
 TSubKeyCursor::TSubKeyCursor(const TRegKey& parent, const TString& name)
     : TRegKey(static_cast<const char*>(nullptr)), remaining_(0), failed_(false) {
-    // This walk serves the deletion of a tree, which makes no key: the walked
-    // key is opened straight into the cursor's own handle, and the player key
-    // is left as it is.
+    // The walked key is opened straight into the cursor's own handle, and
+    // the player key is left as it is.
     ReopenAsSubKey(parent, name);
     CountSubKeys();
 }

@@ -17,6 +17,8 @@ namespace {
 
 const char kPlayerKeyPath[] = "Software\\Tessarine\\Vantor 8";
 const char kWalkedPath[] = "Software\\LbTest\\Walked";
+const char kWalkedParentPath[] = "Software\\LbTest";
+const char kWalkedName[] = "Walked";
 
 class RegKeyTest : public testing::Test {
 protected:
@@ -211,6 +213,9 @@ TEST_F(RegKeyTest, ReadValueReadsEveryLengthWhole) {
         EXPECT_TRUE(TRegKey(kWalkedPath).ReadValue(value));
         EXPECT_EQ(text, value.CStr());
         EXPECT_EQ(static_cast<int>(text.size()), value.Length());
+        const TString fromParent = TRegKey(kWalkedParentPath).ReadSubKeyText(kWalkedName);
+        EXPECT_EQ(text, fromParent.CStr());
+        EXPECT_EQ(static_cast<int>(text.size()), fromParent.Length());
     }
 }
 
@@ -229,7 +234,32 @@ TEST_F(RegKeyTest, ReadValueEndsAtANulInsideTheValue) {
         TString value;
         EXPECT_TRUE(TRegKey(kWalkedPath).ReadValue(value));
         EXPECT_EQ(value, "vvvvv");
+        EXPECT_EQ(TRegKey(kWalkedParentPath).ReadSubKeyText(kWalkedName), "vvvvv");
     }
+}
+
+// Reading a subkey's value in one call gives what opening the subkey and
+// reading its value gives, and the empty text wherever that read fails.
+TEST_F(RegKeyTest, ReadSubKeyTextReadsWhatTheOpenedSubKeyHolds) {
+    sandbox.SetDefaultValue(std::string(kWalkedPath), "own");
+    sandbox.SetDefaultValue(std::string(kWalkedPath) + "\\filled", "text");
+    sandbox.SetDefaultValue(std::string(kWalkedPath) + "\\empty", "");
+    sandbox.MakeKey(std::string(kWalkedPath) + "\\novalue");
+    sandbox.SetDefaultValue(std::string(kWalkedPath) + "\\branch\\leaf", "deep");
+    struct ReadCase {
+        const char* name;
+        const char* expected;
+    };
+    const ReadCase cases[] = {
+        {"filled", "text"},       {"empty", ""},        {"novalue", ""}, {"missing", ""},
+        {"branch\\leaf", "deep"}, {"branch\\none", ""}, {"", "own"}};
+    const TRegKey walked(kWalkedPath);
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(walked.ReadSubKeyText(c.name), c.expected);
+    }
+    EXPECT_EQ(TRegKey(nullptr).ReadSubKeyText("filled"), "");
+    EXPECT_FALSE(sandbox.KeyExists(std::string(kWalkedPath) + "\\missing"));
 }
 
 // A tree whose keys have subkeys at every level, beside keys without any:
@@ -345,6 +375,7 @@ TEST_F(RegKeyTest, InvalidNamesAndTextsReachNoKey) {
     TRegKey parent(kWalkedPath);
     EXPECT_TRUE(parent.CreateSubKey(invalid).IsClosed());
     parent.WriteValue(invalid);
+    EXPECT_EQ(parent.ReadSubKeyText(invalid), "");
     TString value("kept");
     EXPECT_FALSE(parent.ReadValue(value));
     EXPECT_TRUE(sandbox.SubKeyNames(kWalkedPath).empty());

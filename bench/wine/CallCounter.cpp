@@ -12,13 +12,17 @@
 namespace {
 
 // Room for every watched function (see kWatched).
-const int kSlots = 42;
+const int kSlots = 43;
 
 long long g_counts[kCallPhases][kSlots];
 long long* g_row = g_counts[kPhaseTitles];
 // Processor ticks spent inside each function, per phase.
 unsigned long long g_ticks[kCallPhases][kSlots];
 unsigned long long* g_tickRow = g_ticks[kPhaseTitles];
+// The same for the calls that serve the update's journal, counted apart.
+long long g_journalCounts[kCallPhases][kSlots];
+unsigned long long g_journalTicks[kCallPhases][kSlots];
+int g_phase = kPhaseTitles;
 
 // Adds the ticks from its making to its end to the slot.
 class TickSpan {
@@ -30,6 +34,78 @@ private:
     int slot_;
     unsigned long long start_;
 };
+// The journal of the update: its file name, and the streams open on it.
+const char kJournalName[] = "Update$journal.txt";
+const int kJournalStreamRoom = 4;
+FILE* g_journalStreams[kJournalStreamRoom];
+
+bool IsJournalPath(const char* path) {
+    if (path == nullptr)
+        return false;
+    const size_t length = std::strlen(path);
+    const size_t nameLength = sizeof kJournalName - 1;
+    return length >= nameLength && _stricmp(path + length - nameLength, kJournalName) == 0 &&
+           (length == nameLength || path[length - nameLength - 1] == '\\');
+}
+
+bool IsJournalStream(FILE* stream) {
+    for (FILE* journal : g_journalStreams) {
+        if (stream != nullptr && journal == stream)
+            return true;
+    }
+    return false;
+}
+
+bool IsJournalDescriptor(int descriptor) {
+    for (FILE* journal : g_journalStreams) {
+        if (journal != nullptr && _fileno(journal) == descriptor)
+            return true;
+    }
+    return false;
+}
+
+void NoteJournalStream(FILE* stream, bool open) {
+    for (FILE*& journal : g_journalStreams) {
+        if (open ? journal == nullptr : journal == stream) {
+            journal = open ? stream : nullptr;
+            return;
+        }
+    }
+}
+
+// While it lives, the calls are counted as the journal's (and the system
+// calls they make with them).
+class JournalScope {
+public:
+    explicit JournalScope(bool journal) : active_(journal && g_row == g_counts[g_phase]) {
+        if (!active_)
+            return;
+        g_row = g_journalCounts[g_phase];
+        g_tickRow = g_journalTicks[g_phase];
+    }
+    ~JournalScope() {
+        if (!active_)
+            return;
+        g_row = g_counts[g_phase];
+        g_tickRow = g_ticks[g_phase];
+    }
+
+private:
+    bool active_;
+};
+
+// Which calls serve the journal, told by their arguments: a path naming it,
+// a stream or a descriptor open on it. Every other slot serves the update.
+template <int Slot>
+struct Journal {
+    template <class... Arguments>
+    static bool Concerns(Arguments...) {
+        return false;
+    }
+    template <class Result>
+    static void After(bool, Result) {}
+};
+
 void* g_originals[kSlots];
 bool g_found[kSlots];
 int g_pendingPhase = -1;
@@ -43,9 +119,16 @@ struct Forwarder;
 template <int Slot, class Result, class... Arguments>
 struct Forwarder<Slot, Result (*)(Arguments...)> {
     static Result Call(Arguments... arguments) {
+        const bool journal = Journal<Slot>::Concerns(arguments...);
+        const JournalScope scope(journal);
         ++g_row[Slot];
-        const TickSpan span(Slot);
-        return reinterpret_cast<Result (*)(Arguments...)>(g_originals[Slot])(arguments...);
+        Result result;
+        {
+            const TickSpan span(Slot);
+            result = reinterpret_cast<Result (*)(Arguments...)>(g_originals[Slot])(arguments...);
+        }
+        Journal<Slot>::After(journal, result);
+        return result;
     }
 };
 
@@ -70,6 +153,7 @@ bool IsRecord(const char* text, const char* type) {
 }
 
 int CountedFputs(const char* text, FILE* stream) {
+    const JournalScope scope(IsJournalStream(stream));
     ++g_row[kFputsSlot];
     const TickSpan span(kFputsSlot);
     for (const PhaseEnd& end : kPhaseEnds) {
@@ -80,9 +164,10 @@ int CountedFputs(const char* text, FILE* stream) {
 }
 
 int CountedFflush(FILE* stream) {
-    ++g_row[kFflushSlot];
     int result = 0;
     {
+        const JournalScope scope(IsJournalStream(stream));
+        ++g_row[kFflushSlot];
         const TickSpan span(kFflushSlot);
         result = reinterpret_cast<int (*)(FILE*)>(g_originals[kFflushSlot])(stream);
     }
@@ -116,6 +201,69 @@ struct Watched {
 // template argument drops; the forwarders need only the types.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wignored-attributes"
+
+// The slots below whose calls can serve the journal.
+template <>
+struct Journal<19> {  // fopen
+    static bool Concerns(const char* path, const char*) { return IsJournalPath(path); }
+    static void After(bool journal, FILE* stream) {
+        if (journal && stream != nullptr)
+            NoteJournalStream(stream, true);
+    }
+};
+template <>
+struct Journal<20> {  // fclose
+    // The stream is gone with the call: it is forgotten here.
+    static bool Concerns(FILE* stream) {
+        const bool journal = IsJournalStream(stream);
+        if (journal)
+            NoteJournalStream(stream, false);
+        return journal;
+    }
+    static void After(bool, int) {}
+};
+template <>
+struct Journal<21> {  // fread
+    static bool Concerns(void*, size_t, size_t, FILE* stream) { return IsJournalStream(stream); }
+    static void After(bool, size_t) {}
+};
+template <>
+struct Journal<22> {  // fseek
+    static bool Concerns(FILE* stream, long, int) { return IsJournalStream(stream); }
+    static void After(bool, int) {}
+};
+template <>
+struct Journal<23> {  // ftell
+    static bool Concerns(FILE* stream) { return IsJournalStream(stream); }
+    static void After(bool, long) {}
+};
+template <>
+struct Journal<24> {  // remove
+    static bool Concerns(const char* path) { return IsJournalPath(path); }
+    static void After(bool, int) {}
+};
+template <>
+struct Journal<26> {  // fputc
+    static bool Concerns(int, FILE* stream) { return IsJournalStream(stream); }
+    static void After(bool, int) {}
+};
+template <>
+struct Journal<27> {  // fwrite
+    static bool Concerns(const void*, size_t, size_t, FILE* stream) {
+        return IsJournalStream(stream);
+    }
+    static void After(bool, size_t) {}
+};
+template <>
+struct Journal<29> {  // _commit
+    static bool Concerns(int descriptor) { return IsJournalDescriptor(descriptor); }
+    static void After(bool, int) {}
+};
+template <>
+struct Journal<30> {  // _chsize
+    static bool Concerns(int descriptor, long) { return IsJournalDescriptor(descriptor); }
+    static void After(bool, int) {}
+};
 
 #define LB_WATCH(slot, kind, function) \
     { #function, kind, reinterpret_cast < void*>(&Forwarder <slot, decltype(&function)>::Call) }
@@ -166,15 +314,16 @@ const Watched kWatched[] = {
     LB_WATCH(36, CallKind::FileSystem, FindFirstFileA),
     LB_WATCH(37, CallKind::FileSystem, FindNextFileA),
     LB_WATCH(38, CallKind::FileSystem, FindClose),
+    LB_WATCH(39, CallKind::FileSystem, CloseHandle),
     // Looked up at run time by the floor (XP's advapi32 lacks it), so counted
     // by the floor's own note of each call (CountLookedUpCall).
     {"RegGetValueA", CallKind::Registry, nullptr},
     // A subkey's default value read in one call.
-    LB_WATCH(40, CallKind::Registry, RegQueryValueA),
+    LB_WATCH(41, CallKind::Registry, RegQueryValueA),
     // Seen in the C run-time's own import table: the writes that reach the
     // system, from fflush, fclose or a stream that writes through. It stays
     // the last slot.
-    LB_WATCH(41, CallKind::FileSystem, WriteFile),
+    LB_WATCH(42, CallKind::FileSystem, WriteFile),
 };
 const int kWatchedCount = sizeof kWatched / sizeof kWatched[0];
 static_assert(kWatchedCount <= kSlots, "more watched functions than slots");
@@ -285,6 +434,7 @@ bool CountCallsOfModule(HMODULE module) {
 void EnterCallPhase(int phase) {
     if (phase < 0 || phase >= kCallPhases)
         return;
+    g_phase = phase;
     g_row = g_counts[phase];
     g_tickRow = g_ticks[phase];
     QueryPerformanceCounter(&g_phaseStart[phase]);
@@ -301,6 +451,9 @@ void CountLookedUpCall(const char* name) {
 void ResetCallCounts() {
     std::memset(g_counts, 0, sizeof g_counts);
     std::memset(g_ticks, 0, sizeof g_ticks);
+    std::memset(g_journalCounts, 0, sizeof g_journalCounts);
+    std::memset(g_journalTicks, 0, sizeof g_journalTicks);
+    g_phase = kPhaseTitles;
     g_row = g_counts[kPhaseTitles];
     g_tickRow = g_ticks[kPhaseTitles];
     g_pendingPhase = -1;
@@ -326,10 +479,12 @@ std::vector<CalledFunction> CallCounts() {
     for (int slot = 0; slot < kWatchedCount; ++slot) {
         if (!g_found[slot])
             continue;
-        CalledFunction function{kWatched[slot].name, kWatched[slot].kind, {}, {}};
+        CalledFunction function{kWatched[slot].name, kWatched[slot].kind, {}, {}, {}, {}};
         for (int phase = 0; phase < kCallPhases; ++phase) {
             function.calls[phase] = g_counts[phase][slot];
             function.ticks[phase] = g_ticks[phase][slot];
+            function.journalCalls[phase] = g_journalCounts[phase][slot];
+            function.journalTicks[phase] = g_journalTicks[phase][slot];
         }
         functions.push_back(function);
     }

@@ -4,7 +4,7 @@
 // per phase of the content update; the phase moves on when the DLL's journal
 // writes and flushes the record that ends a phase ("titles-done",
 // "positions-done", "rescue"), so the record's own write counts to the phase
-// it ends.
+// it ends. The journal's own calls are counted apart.
 #pragma once
 
 #include <windows.h>
@@ -47,6 +47,11 @@ struct CalledFunction {
     CallKind kind;
     long long calls[kCallPhases];
     unsigned long long ticks[kCallPhases];  // processor ticks spent inside it
+    // The calls that served the update's journal (a path naming it, a stream
+    // or descriptor open on it, and the system calls made within those),
+    // counted here and not above.
+    long long journalCalls[kCallPhases];
+    unsigned long long journalTicks[kCallPhases];
 };
 
 // Every watched function the module imports, with its counts since the last reset.

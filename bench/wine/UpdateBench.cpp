@@ -191,25 +191,39 @@ void PrintTimes(const Result& result) {
     std::fflush(stdout);
 }
 
-long long KindTotal(const std::vector<CalledFunction>& calls, CallKind kind, int phase) {
+// Which of a function's counts a row or table shows: its own calls, or
+// those that served the update's journal.
+enum class Counted { Own, Journal };
+
+long long CallsIn(const CalledFunction& function, int phase, Counted counted) {
+    return counted == Counted::Journal ? function.journalCalls[phase] : function.calls[phase];
+}
+
+unsigned long long TicksIn(const CalledFunction& function, int phase, Counted counted) {
+    return counted == Counted::Journal ? function.journalTicks[phase] : function.ticks[phase];
+}
+
+long long KindTotal(const std::vector<CalledFunction>& calls, CallKind kind, int phase,
+                    Counted counted) {
     long long total = 0;
     for (const CalledFunction& function : calls) {
         if (function.kind == kind)
-            total += function.calls[phase];
+            total += CallsIn(function, phase, counted);
     }
     return total;
 }
 
 // One row of calls per title: each phase, then all phases together.
-void PrintCallRow(const char* who, const Result& result, const std::vector<CalledFunction>& calls) {
+void PrintCallRow(const char* who, const Result& result, const std::vector<CalledFunction>& calls,
+                  Counted counted = Counted::Own) {
     const CallKind kinds[] = {CallKind::Registry, CallKind::FileSystem, CallKind::StreamWrite};
-    std::printf("%7d %5d %-6s", result.run.titles, result.run.categories, who);
+    std::printf("%7d %5d %-7s", result.run.titles, result.run.categories, who);
     for (int phase = 0; phase <= kCallPhases; ++phase) {
         for (CallKind kind : kinds) {
             long long total = 0;
             for (int p = 0; p < kCallPhases; ++p) {
                 if (p == phase || phase == kCallPhases)
-                    total += KindTotal(calls, kind, p);
+                    total += KindTotal(calls, kind, p, counted);
             }
             std::printf(" %6.1f", static_cast<double>(total) / result.run.titles);
         }
@@ -218,7 +232,7 @@ void PrintCallRow(const char* who, const Result& result, const std::vector<Calle
 }
 
 void PrintCallDetail(const char* who, const Result& result,
-                     const std::vector<CalledFunction>& calls) {
+                     const std::vector<CalledFunction>& calls, Counted counted = Counted::Own) {
     std::printf("\n%d titles in %d categories, calls per title of %s:\n", result.run.titles,
                 result.run.categories, who);
     std::printf("%-20s %-6s", "function", "kind");
@@ -229,8 +243,8 @@ void PrintCallDetail(const char* who, const Result& result,
         std::printf("%-20s %-6s", function.name.c_str(), KindName(function.kind));
         for (int phase = 0; phase < kCallPhases; ++phase) {
             std::printf(" %10.2f %8.1f",
-                        static_cast<double>(function.calls[phase]) / result.run.titles,
-                        static_cast<double>(function.ticks[phase]) / 1e6);
+                        static_cast<double>(CallsIn(function, phase, counted)) / result.run.titles,
+                        static_cast<double>(TicksIn(function, phase, counted)) / 1e6);
         }
         std::printf("\n");
     }
@@ -240,23 +254,26 @@ void PrintCalls(const std::vector<Result>& results, bool detail) {
     std::printf(
         "\nCalls per title of LbInstaller.dll (update) and of the floor, by phase (reg =\n"
         "advapi32 registry calls, fs = file-system calls of the C run-time and kernel32,\n"
-        "write = buffered stream writes):\n");
-    std::printf("%7s %5s %-6s", "titles", "cats", "");
+        "write = buffered stream writes). The update's journal (its records, flushes\n"
+        "and commits) is counted apart, on the row \"journal\":\n");
+    std::printf("%7s %5s %-7s", "titles", "cats", "");
     for (int phase = 0; phase < kCallPhases; ++phase)
         std::printf(" %20s", PhaseName(phase));
     std::printf(" %20s\n", "all");
-    std::printf("%20s", "");
+    std::printf("%21s", "");
     for (int phase = 0; phase <= kCallPhases; ++phase)
         std::printf(" %6s %6s %6s", "reg", "fs", "write");
     std::printf("\n");
     for (const Result& result : results) {
         PrintCallRow("update", result, result.calls);
+        PrintCallRow("journal", result, result.calls, Counted::Journal);
         PrintCallRow("floor", result, result.floorCalls);
     }
     if (!detail)
         return;
     for (const Result& result : results) {
         PrintCallDetail("the update", result, result.calls);
+        PrintCallDetail("the update's journal", result, result.calls, Counted::Journal);
         PrintCallDetail("the floor", result, result.floorCalls);
     }
 }

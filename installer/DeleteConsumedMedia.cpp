@@ -22,6 +22,10 @@ bool PruneFolder(const char* folder, const char* relative, const TRetirement& re
             allWent = false;
             continue;
         }
+        // A folder the update emptied goes at once, without being listed;
+        // the platform refuses to remove one that still holds anything.
+        if (RemoveEmptyFolder(path))
+            continue;
         allWent = PruneFolder(path, relativePath, retirement) && allWent;
         RemoveEmptyFolder(path);
     }

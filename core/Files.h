@@ -7,6 +7,7 @@
 #include <cstdio>
 
 class TString;
+struct TFolderTree;
 
 const int kPathBufferSize = 260;
 
@@ -19,6 +20,10 @@ const int kEntryFolder = 4;
 bool RemoveFile(const char* path);
 bool RenameFile(const char* from, const char* to);
 bool MakeFolder(const char* path);
+// What one attempt to make a folder found: made; something already there;
+// no parent folder to make it in; or another failure.
+enum class TMakeFolderResult { Made, Exists, NoParent, Failed };
+TMakeFolderResult TryMakeFolder(const char* path);
 bool RemoveEmptyFolder(const char* path);
 bool SetReadOnly(const char* path, bool readOnly);
 bool PathExists(const char* path, bool& isFolder);
@@ -61,14 +66,23 @@ int ListFolder(const char* folder, int index, char* name);
 // -1 when there is none, or when the size does not fit a long (FileSize then
 // says what it is).
 long ListedFileSize();
+// Whether the last search that ListFolder started found its folder: false for
+// a path that names nothing, or a file, where a folder would list "." first.
+bool ListedFolderFound();
 bool MoveFolder(const char* sourceParent, const char* sourceName, const char* targetParent,
                 const char* targetName);
 // Finishes a MoveFolder that was stopped part-way: the target may hold part of
 // the tree already, and the source may be gone. True when it is all moved.
 bool FinishMoveFolder(const char* sourceParent, const char* sourceName, const char* targetParent,
                       const char* targetName);
+// MoveFolder of a tree just measured with FolderSizeKeepingTree, which has
+// listed it already; an incomplete listing is read again.
+bool MoveListedFolder(const char* sourceParent, const char* sourceName, const char* targetParent,
+                      const char* targetName, const TFolderTree& listed);
 bool DeleteFolder(const char* parent, const char* name);
 long FolderSize(const char* folder);
+// FolderSize, keeping the listing of the whole tree in `tree`.
+long FolderSizeKeepingTree(const char* folder, TFolderTree& tree);
 
 // Whole files: a heap text released with delete[], null on failure.
 char* ReadWholeFile(const char* path, int& length);

@@ -24,6 +24,8 @@ bool ReadFolderContents(const char* folder, TFolderContents& contents) {
     char name[kPathBufferSize];
     for (int index = 0;; ++index) {
         const int flags = ListFolder(folder, index, name);
+        if (index == 0)
+            contents.folderFound = flags != 0 || ListedFolderFound();
         if (flags == 0)
             return true;
         const bool isFolder = (flags & kEntryFolder) != 0;

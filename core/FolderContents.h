@@ -12,6 +12,8 @@ struct TFolderContents {
     // only when the listing told every one of them.
     long long othersListedBytes = 0;
     bool othersAllSized = true;
+    // False when there was no folder to list (nothing, or a file, there).
+    bool folderFound = false;
 };
 
 // Lists the folder (a path ending in a backslash, or not) with ListFolder.
@@ -19,3 +21,15 @@ struct TFolderContents {
 // False when a name could not be kept: the listing is then incomplete, and a
 // caller that deletes or moves must leave the folder alone.
 bool ReadFolderContents(const char* folder, TFolderContents& contents);
+
+// A folder's listing with the listings of all its subfolders, one for each
+// of contents.folders in the same order: what measuring a tree has seen, for
+// a move of the same tree that follows at once. Complete only when every
+// folder in it was found and read whole.
+struct TFolderTree {
+    TFolderTree() = default;
+    explicit TFolderTree(const char*) {}  // as TPtrGroup makes its items
+    TFolderContents contents;
+    TPtrGroup<TFolderTree> subtrees;
+    bool complete = false;
+};

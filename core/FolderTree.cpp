@@ -39,7 +39,7 @@ bool CanBeListed(const char* folder) {
 enum class TreeMode { kMove, kFinishMove, kDelete };
 
 bool TransferTree(const char* sourceParent, const char* sourceName, const char* targetParent,
-                  const char* targetName, TreeMode mode);
+                  const char* targetName, TreeMode mode, const TFolderTree* listed);
 
 // Deleting: an empty subfolder goes with one call, without being listed. The
 // platform refuses to remove one that is not empty, which is then walked.
@@ -49,12 +49,13 @@ bool RemovedAsEmpty(const char* source, const char* name) {
 }
 
 bool TransferSubfolders(const TFolderContents& contents, const char* source, const char* target,
-                        TreeMode mode) {
+                        TreeMode mode, const TFolderTree* listed) {
     for (int i = 0; i < contents.folders.Count(); ++i) {
         const char* name = contents.folders.At(i)->CStr();
         if (mode == TreeMode::kDelete && RemovedAsEmpty(source, name))
             continue;
-        if (!TransferTree(source, name, target, name, mode))
+        const TFolderTree* listedSubfolder = listed != nullptr ? listed->subtrees.At(i) : nullptr;
+        if (!TransferTree(source, name, target, name, mode, listedSubfolder))
             return false;
     }
     return true;
@@ -85,13 +86,19 @@ bool TransferFiles(const TFolderContents& contents, const char* source, const ch
 // to targetParent\targetName, which must not exist. Stops at the first failure
 // and undoes nothing.
 bool TransferTree(const char* sourceParent, const char* sourceName, const char* targetParent,
-                  const char* targetName, TreeMode mode) {
+                  const char* targetName, TreeMode mode, const TFolderTree* listed) {
     char source[kPathBufferSize];
-    bool isFolder = false;
-    if (!JoinFolder(source, sourceParent, sourceName))
+    if (!JoinFolder(source, sourceParent, sourceName) || !CanBeListed(source))
         return false;
-    if (!PathExists(source, isFolder) || !isFolder || !CanBeListed(source))
+    // Only a folder can be listed: the listing also tells that the source is
+    // one, before anything is made for it. A tree measured just before has
+    // been listed whole already.
+    if (listed == nullptr || !listed->complete)
+        listed = nullptr;
+    TFolderContents ownListing;
+    if (listed == nullptr && (!ReadFolderContents(source, ownListing) || !ownListing.folderFound))
         return false;
+    const TFolderContents& contents = listed != nullptr ? listed->contents : ownListing;
 
     char target[kPathBufferSize] = "";
     if (mode != TreeMode::kDelete) {
@@ -102,10 +109,7 @@ bool TransferTree(const char* sourceParent, const char* sourceName, const char* 
             return false;
     }
 
-    TFolderContents contents;
-    if (!ReadFolderContents(source, contents))
-        return false;
-    if (!TransferSubfolders(contents, source, target, mode))
+    if (!TransferSubfolders(contents, source, target, mode, listed))
         return false;
     if (!TransferFiles(contents, source, target, mode))
         return false;
@@ -119,14 +123,80 @@ long long AddSaturated(long long total, long long part) {
     return sum > kLargestFolderSize ? kLargestFolderSize : sum;
 }
 
+long long MeasureTree(const char* folder, TFolderTree* tree);
+
 // The size of one listed entry of folder (which ends in a backslash); an entry
-// whose path does not fit counts 0, like a file whose size cannot be read.
-long long EntrySize(const char* folder, const char* name, int flags) {
+// whose path does not fit counts 0, like a file whose size cannot be read. A
+// subfolder's listing goes into `subtree` when there is one.
+long long EntrySize(const char* folder, const char* name, int flags,
+                    TFolderTree* subtree = nullptr) {
     char path[kPathBufferSize];
     if ((flags & kEntryFolder) != 0) {
-        return FormatPath(path, "%s%s\\", folder, name) ? FolderSize(path) : 0;
+        return FormatPath(path, "%s%s\\", folder, name) ? MeasureTree(path, subtree) : 0;
     }
     return FormatPath(path, "%s%s", folder, name) ? FileSize(path) : 0;
+}
+
+// The subfolders' sizes, each subfolder's listing kept in the tree when
+// there is one; false in `complete` when a listing could not be kept.
+long long MeasureSubfolders(const char* folder, const TFolderContents& contents, TFolderTree* tree,
+                            bool& complete) {
+    long long total = 0;
+    for (int i = 0; i < contents.folders.Count(); ++i) {
+        TFolderTree* subtree = nullptr;
+        if (tree != nullptr) {
+            tree->subtrees.Add("");
+            subtree = tree->subtrees.Count() == i + 1 ? tree->subtrees.At(i) : nullptr;
+            complete = complete && subtree != nullptr;
+        }
+        const char* name = contents.folders.At(i)->CStr();
+        total = AddSaturated(total, EntrySize(folder, name, kEntryFolder, subtree));
+        complete = complete && (subtree == nullptr || subtree->complete);
+    }
+    return total;
+}
+
+// No room for the names: entry by entry, as the listing gives them.
+long long MeasureEntryByEntry(const char* folder) {
+    long long total = 0;
+    char name[kPathBufferSize];
+    for (int index = 0;; ++index) {
+        const int flags = ListFolder(folder, index, name);
+        if (flags == 0)
+            break;
+        total = AddSaturated(total, EntrySize(folder, name, flags));
+    }
+    return total;
+}
+
+// The size of the tree below folder (which ends in a backslash), its
+// listing kept in `tree` when there is one. The whole listing comes first,
+// so that measuring a subfolder does not make this one's start again.
+long long MeasureTree(const char* folder, TFolderTree* tree) {
+    TFolderContents ownListing;
+    TFolderContents& contents = tree != nullptr ? tree->contents : ownListing;
+    if (!ReadFolderContents(folder, contents)) {
+        if (tree != nullptr)
+            tree->complete = false;
+        return MeasureEntryByEntry(folder);
+    }
+    bool complete = contents.folderFound;
+    long long total = MeasureSubfolders(folder, contents, tree, complete);
+    if (tree != nullptr)
+        tree->complete = complete;
+    // The listing tells each file's size, as FileSize would.
+    if (contents.othersAllSized)
+        return AddSaturated(total, contents.othersListedBytes);
+    for (int i = 0; i < contents.others.Count(); ++i)
+        total = AddSaturated(total, EntrySize(folder, contents.others.At(i)->CStr(), 0));
+    return total;
+}
+
+long MeasureFolder(const char* folder, TFolderTree* tree) {
+    char withBackslash[kPathBufferSize];
+    if (!AppendBackslash(withBackslash, folder))
+        return 0;
+    return static_cast<long>(MeasureTree(withBackslash, tree));
 }
 
 }  // namespace
@@ -134,18 +204,24 @@ long long EntrySize(const char* folder, const char* name, int flags) {
 bool MakePath(const char* path) {
     if (path == nullptr || std::strlen(path) >= static_cast<size_t>(kPathBufferSize))
         return false;
-    bool isFolder = false;
-    if (PathExists(path, isFolder) && isFolder)
-        return true;
     const TString parent = ParentFolder(path);
     if (!parent.IsValid())
-        return false;
+        return IsFolder(path);
     // The top of a path (a drive, or a name without a backslash) counts as present.
     if (parent.Length() == 0)
         return true;
-    if (!MakePath(parent.CStr()))
-        return false;
-    return MakeFolder(path);
+    // The folder is made first and its parents only when they are missing:
+    // one call where the parent is there, which is the usual case.
+    switch (TryMakeFolder(path)) {
+        case TMakeFolderResult::Made:
+            return true;
+        case TMakeFolderResult::NoParent:
+            return MakePath(parent.CStr()) && MakeFolder(path);
+        case TMakeFolderResult::Exists:
+        case TMakeFolderResult::Failed:
+            break;
+    }
+    return IsFolder(path);
 }
 
 bool MakeParentFolders(const char* path) {
@@ -155,7 +231,14 @@ bool MakeParentFolders(const char* path) {
 
 bool MoveFolder(const char* sourceParent, const char* sourceName, const char* targetParent,
                 const char* targetName) {
-    return TransferTree(sourceParent, sourceName, targetParent, targetName, TreeMode::kMove);
+    return TransferTree(sourceParent, sourceName, targetParent, targetName, TreeMode::kMove,
+                        nullptr);
+}
+
+bool MoveListedFolder(const char* sourceParent, const char* sourceName, const char* targetParent,
+                      const char* targetName, const TFolderTree& listed) {
+    return TransferTree(sourceParent, sourceName, targetParent, targetName, TreeMode::kMove,
+                        &listed);
 }
 
 bool FinishMoveFolder(const char* sourceParent, const char* sourceName, const char* targetParent,
@@ -168,41 +251,18 @@ bool FinishMoveFolder(const char* sourceParent, const char* sourceName, const ch
     }
     if (!PathExists(source))
         return IsFolder(target);
-    return TransferTree(sourceParent, sourceName, targetParent, targetName, TreeMode::kFinishMove);
+    return TransferTree(sourceParent, sourceName, targetParent, targetName, TreeMode::kFinishMove,
+                        nullptr);
 }
 
 bool DeleteFolder(const char* parent, const char* name) {
-    return TransferTree(parent, name, nullptr, nullptr, TreeMode::kDelete);
+    return TransferTree(parent, name, nullptr, nullptr, TreeMode::kDelete, nullptr);
 }
 
 long FolderSize(const char* folder) {
-    char withBackslash[kPathBufferSize];
-    if (!AppendBackslash(withBackslash, folder))
-        return 0;
-    // The whole listing first, so that measuring a subfolder does not make
-    // the listing of this one start again.
-    TFolderContents contents;
-    if (ReadFolderContents(withBackslash, contents)) {
-        long long total = 0;
-        for (int i = 0; i < contents.folders.Count(); ++i) {
-            total = AddSaturated(
-                total, EntrySize(withBackslash, contents.folders.At(i)->CStr(), kEntryFolder));
-        }
-        // The listing tells each file's size, as FileSize would.
-        if (contents.othersAllSized)
-            return static_cast<long>(AddSaturated(total, contents.othersListedBytes));
-        for (int i = 0; i < contents.others.Count(); ++i)
-            total = AddSaturated(total, EntrySize(withBackslash, contents.others.At(i)->CStr(), 0));
-        return static_cast<long>(total);
-    }
-    // No room for the names: entry by entry, as the listing gives them.
-    long long total = 0;
-    char name[kPathBufferSize];
-    for (int index = 0;; ++index) {
-        const int flags = ListFolder(withBackslash, index, name);
-        if (flags == 0)
-            break;
-        total = AddSaturated(total, EntrySize(withBackslash, name, flags));
-    }
-    return static_cast<long>(total);
+    return MeasureFolder(folder, nullptr);
+}
+
+long FolderSizeKeepingTree(const char* folder, TFolderTree& tree) {
+    return MeasureFolder(folder, &tree);
 }

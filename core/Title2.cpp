@@ -60,9 +60,13 @@ TString TTitle2::GetMediaFolder() const {
 }
 
 TString TTitle2::GetIconPath() {
-    TString iconPath = mediaFolder + Word(Vocab::ludobox_picon_bmp);
+    TString iconPath = IconPathInMediaFolder();
     MakeParentFolders(iconPath.CStr());
     return iconPath;
+}
+
+TString TTitle2::IconPathInMediaFolder() const {
+    return mediaFolder + Word(Vocab::ludobox_picon_bmp);
 }
 
 TDataScope::TDataScope(TTitle2& title, const TString& name) : title(title) {

@@ -33,6 +33,8 @@ public:
     // mediaFolder + "__ludobox_picon__.bmp", after making its folder (the
     // result of that is not checked: writing the file will tell).
     TString GetIconPath();
+    // mediaFolder + "__ludobox_picon__.bmp", without making anything.
+    TString IconPathInMediaFolder() const;
 
 protected:
     int level;            // current group depth

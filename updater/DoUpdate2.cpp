@@ -89,7 +89,8 @@ void TDoUpdate2::MoveIcon() {
     const TString iconFile = ReadItem(Vocab::piconfile);
     if (iconFile.Length() == 0 || !StaysInMediaTree(movieDir, iconFile))
         return;
-    const TString iconPath = GetIconPath();
+    // Open has made the media folder.
+    const TString iconPath = IconPathInMediaFolder();
     if (!MoveFromOldFolder(iconFile, iconPath) && !MovedEarlier(iconFile, iconPath))
         NoteKept(iconFile);
 }
@@ -221,7 +222,10 @@ void TDoUpdate2::WriteMisc() {
     WriteElement(Word(Vocab::datesaved), ReadItem(Vocab::datesaved));
     WriteElement(Word(Vocab::pageurl), ReadItem(Vocab::pageurl));
     char size[32];
-    std::snprintf(size, sizeof size, "%ld", FolderSize(folder.CStr()));
+    const long folderSize = keptListing != nullptr
+                                ? FolderSizeKeepingTree(folder.CStr(), *keptListing)
+                                : FolderSize(folder.CStr());
+    std::snprintf(size, sizeof size, "%ld", folderSize);
     WriteElement(Word(Vocab::vntotalsize), size);
 }
 

@@ -4,6 +4,7 @@
 // folder, and writes metadata.txt from the title's registry values.
 #pragma once
 
+#include "core/FolderContents.h"
 #include "core/Map.h"
 #include "core/PtrGroup.h"
 #include "core/RegKey.h"
@@ -49,6 +50,10 @@ public:
     // Files of the title's urls or icon that are in the old folder but could
     // not be moved there, relative to the earlier media folder.
     const TPtrGroup<TString>& KeptFiles() const { return keptFiles; }
+    // Measuring the title folder for metadata.txt lists it whole: that
+    // listing is kept in `tree`, which must outlive this object, for the
+    // move that files the title.
+    void KeepListingIn(TFolderTree& tree) { keptListing = &tree; }
 
 private:
     TString ReadItem(Vocab item) const;
@@ -73,4 +78,5 @@ private:
     TMap madeFolders;     // folders of the title folder known to exist
     int movedFiles = 0;
     TPtrGroup<TString> keptFiles;
+    TFolderTree* keptListing = nullptr;
 };

@@ -32,5 +32,7 @@ void SettleConsoleFolder(TUpdateContext& context, const TString& consoleFolder) 
         context.consoleFolder = consoleFolder;
     context.earlierMediaFolder =
         SubFolder(SubFolder(context.consoleFolder, Vocab::content), Vocab::zylmedia);
+    if (!ResolveFolderPath(context.earlierMediaFolder.CStr(), context.earlierMediaOnDisk))
+        context.earlierMediaOnDisk = context.earlierMediaFolder;
     context.overlay = IsSameFolder(context.consoleFolder.CStr(), context.libraryFolder.CStr());
 }

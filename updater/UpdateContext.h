@@ -18,6 +18,11 @@ struct TUpdateContext {
     // console + "content\zylmedia\": where the earlier version kept each
     // title's files; empty until a console folder is settled.
     TString earlierMediaFolder;
+    // The same folder as the disk spells it, for reaching the titles' files:
+    // a name in another letter case than the disk's makes the file system
+    // search its folder for it on every call. The log keeps the spelling
+    // above.
+    TString earlierMediaOnDisk;
     // The console folder is the library folder, however the two records spell
     // it: an overlay install.
     bool overlay = false;

@@ -31,6 +31,8 @@ struct TUpdateMovieAction::TMigration {
     TString url;
     TString movieDir;
     TMediaUse use = TMediaUse::Outside;
+    // The staged title folder as measured for its metadata.txt, for its move.
+    TFolderTree stagedListing;
 };
 
 TUpdateMovieAction::TUpdateMovieAction(const TUpdateContext& context, TUpdateJournal& journal)
@@ -119,9 +121,10 @@ void TUpdateMovieAction::Migrate(const TRegKey& titleKey, const TString& titleFo
                                  bool resuming, bool ownCopy, TMigration& migration,
                                  TString& notes) {
     TDoUpdate2 title(titleKey, context_.stagingFolder + titleFolderName + '\\',
-                     context_.earlierMediaFolder);
+                     context_.earlierMediaOnDisk);
     if (resuming)
         title.ResumeMoves(ownCopy);
+    title.KeepListingIn(migration.stagedListing);
     migration.movieDir = title.MovieDir();
     migration.ok = title.Open() && title.Rewrite();
     if (migration.ok)
@@ -145,7 +148,8 @@ void TUpdateMovieAction::File(int index, const TString& categoryFolderName,
                               const TString& titleFolderName, const TMigration& migration,
                               bool holdsEarlierFiles, TString& notes) {
     const TString categoryFolder = context_.contentFolder + categoryFolderName;
-    MakePath(categoryFolder.CStr());
+    if (categoryFolder != madeCategoryFolder_ && MakePath(categoryFolder.CStr()))
+        madeCategoryFolder_ = categoryFolder;
     const TString filingName = UniqueName(categoryFolder.CStr(), titleFolderName.CStr());
     const TString stagedCopy = context_.stagingFolder + titleFolderName;
     if (filingName != titleFolderName && IsFeaturedTitle(migration.url)) {
@@ -163,8 +167,8 @@ void TUpdateMovieAction::File(int index, const TString& categoryFolderName,
         return;
     }
     journal_.FileTitle(index, filingName, migration.use, migration.movieDir);
-    if (MoveFolder(context_.stagingFolder.CStr(), titleFolderName.CStr(), categoryFolder.CStr(),
-                   filingName.CStr())) {
+    if (MoveListedFolder(context_.stagingFolder.CStr(), titleFolderName.CStr(),
+                         categoryFolder.CStr(), filingName.CStr(), migration.stagedListing)) {
         return;
     }
     if (PathExists(stagedCopy.CStr()))

@@ -45,4 +45,7 @@ private:
     const TUpdateContext& context_;
     TUpdateJournal& journal_;
     int visited_ = 0;
+    // The category folder this run has made (or found) last: the titles of
+    // one category are filed one after another, and ask for it once.
+    TString madeCategoryFolder_;
 };

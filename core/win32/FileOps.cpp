@@ -7,6 +7,7 @@
 #include <io.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -39,10 +40,23 @@ bool RenameFile(const char* from, const char* to) {
 }
 
 bool MakeFolder(const char* path) {
+    return TryMakeFolder(path) == TMakeFolderResult::Made;
+}
+
+TMakeFolderResult TryMakeFolder(const char* path) {
     if (!Fits(path))
-        return false;
+        return TMakeFolderResult::Failed;
     LB_FILE_FAULT_POINT();
-    return _mkdir(path) == 0;
+    if (_mkdir(path) == 0)
+        return TMakeFolderResult::Made;
+    switch (errno) {
+        case EEXIST:
+            return TMakeFolderResult::Exists;
+        case ENOENT:
+            return TMakeFolderResult::NoParent;
+        default:
+            return TMakeFolderResult::Failed;
+    }
 }
 
 bool RemoveEmptyFolder(const char* path) {

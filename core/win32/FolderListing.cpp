@@ -18,6 +18,7 @@ struct ListingState {
     int position;                   // index of the current entry, "." and ".." not counted
     _finddata_t entry;              // the current entry
     intptr_t handle;                // the open search; meaningful only while pattern is set
+    bool folderFound;               // the last search started found its folder
 };
 
 ListingState g_listing = {};
@@ -51,6 +52,7 @@ bool StepToNamedEntry() {
 bool StartListing(const char* pattern) {
     EndListing();
     intptr_t handle = _findfirst(pattern, &g_listing.entry);
+    g_listing.folderFound = handle != -1;
     if (handle == -1)
         return false;
     std::snprintf(g_listing.pattern, sizeof g_listing.pattern, "%s", pattern);
@@ -84,6 +86,7 @@ int ListFolder(const char* folder, int index, char* name) {
     const int length = std::snprintf(pattern, sizeof pattern, "%s\\*.*", folder);
     if (length < 0 || length >= static_cast<int>(sizeof pattern)) {
         EndListing();
+        g_listing.folderFound = false;
         return 0;
     }
     if (!CanContinue(pattern, index) && !StartListing(pattern)) {
@@ -107,4 +110,8 @@ long ListedFileSize() {
     if (g_listing.entry.size > static_cast<_fsize_t>(LONG_MAX))
         return -1;
     return static_cast<long>(g_listing.entry.size);
+}
+
+bool ListedFolderFound() {
+    return g_listing.folderFound;
 }

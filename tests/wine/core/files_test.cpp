@@ -12,6 +12,7 @@
 
 #include "core/Allocation.h"
 #include "core/Files.h"
+#include "core/FolderContents.h"
 #include "core/String.h"
 #include "tests/wine/support/TempFolder.h"
 
@@ -270,6 +271,28 @@ TEST_F(FilesTest, ListFolderOfNothingListsNothing) {
 
 // ---- MoveFolder and DeleteFolder ----
 
+// A folder lists "." first, so even an empty one is found; a file or
+// nothing is not. The folder moves tell a source folder by this alone.
+TEST_F(FilesTest, FolderContentsTellWhetherThereWasAFolder) {
+    temp.MakeSubfolder("empty");
+    temp.WriteBytes("full\\a.txt", "a");
+    temp.WriteBytes("file.txt", "f");
+    struct FoundCase {
+        const char* name;
+        bool found;
+        int entries;
+    };
+    const FoundCase cases[] = {
+        {"empty", true, 0}, {"full", true, 1}, {"file.txt", false, 0}, {"missing", false, 0}};
+    for (const FoundCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFolderContents contents;
+        EXPECT_TRUE(ReadFolderContents(P(c.name).c_str(), contents));
+        EXPECT_EQ(c.found, contents.folderFound);
+        EXPECT_EQ(c.entries, contents.others.Count() + contents.folders.Count());
+    }
+}
+
 TEST_F(FilesTest, MoveFolderOntoAnExistingTargetMovesNothing) {
     temp.WriteBytes("src\\file.txt", "data");
     temp.WriteBytes("src\\sub\\inner.txt", "inner");
@@ -281,24 +304,48 @@ TEST_F(FilesTest, MoveFolderOntoAnExistingTargetMovesNothing) {
     EXPECT_FALSE(temp.Exists("dst\\sub"));
 }
 
+// The plain move lists the tree itself; the listed one takes the listing of
+// the measuring just before, or reads the tree when that was not complete.
 TEST_F(FilesTest, MoveFolderMovesATwoLevelTree) {
-    temp.WriteBytes("src\\top.txt", "top");
-    temp.WriteBytes("src\\hidden.txt", "hidden");
-    temp.SetHidden("src\\hidden.txt", true);
-    temp.WriteBytes("src\\sub\\middle.txt", "middle");
-    temp.WriteBytes("src\\sub\\deeper\\bottom.txt", "bottom");
-    temp.MakeSubfolder("src\\sub\\emptyfolder");
-    temp.MakeSubfolder("to");
-    // Parents with and without their backslash, names with a trailing one.
-    const std::string sourceParent = P("");
-    const std::string targetParent = P("to");
-    EXPECT_TRUE(MoveFolder(sourceParent.c_str(), "src\\", targetParent.c_str(), "dst\\"));
-    EXPECT_FALSE(temp.Exists("src"));
-    EXPECT_EQ("top", temp.ReadBytes("to\\dst\\top.txt"));
-    EXPECT_EQ("hidden", temp.ReadBytes("to\\dst\\hidden.txt"));
-    EXPECT_EQ("middle", temp.ReadBytes("to\\dst\\sub\\middle.txt"));
-    EXPECT_EQ("bottom", temp.ReadBytes("to\\dst\\sub\\deeper\\bottom.txt"));
-    EXPECT_TRUE(temp.IsFolder("to\\dst\\sub\\emptyfolder"));
+    enum class Way { Plain, Measured, Unmeasured };
+    for (Way way : {Way::Plain, Way::Measured, Way::Unmeasured}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        temp.WriteBytes("src\\top.txt", "top");
+        temp.WriteBytes("src\\hidden.txt", "hidden");
+        temp.SetHidden("src\\hidden.txt", true);
+        temp.WriteBytes("src\\sub\\middle.txt", "middle");
+        temp.WriteBytes("src\\sub\\deeper\\bottom.txt", "bottom");
+        temp.MakeSubfolder("src\\sub\\emptyfolder");
+        temp.MakeSubfolder("to");
+        TFolderTree tree;
+        if (way == Way::Measured) {
+            EXPECT_EQ(21, FolderSizeKeepingTree(P("src").c_str(), tree));
+            EXPECT_TRUE(tree.complete);
+        }
+        // Parents with and without their backslash, names with a trailing one.
+        const std::string sourceParent = P("");
+        const std::string targetParent = P("to");
+        EXPECT_TRUE(way == Way::Plain
+                        ? MoveFolder(sourceParent.c_str(), "src\\", targetParent.c_str(), "dst\\")
+                        : MoveListedFolder(sourceParent.c_str(), "src\\", targetParent.c_str(),
+                                           "dst\\", tree));
+        EXPECT_FALSE(temp.Exists("src"));
+        EXPECT_EQ("top", temp.ReadBytes("to\\dst\\top.txt"));
+        EXPECT_EQ("hidden", temp.ReadBytes("to\\dst\\hidden.txt"));
+        EXPECT_EQ("middle", temp.ReadBytes("to\\dst\\sub\\middle.txt"));
+        EXPECT_EQ("bottom", temp.ReadBytes("to\\dst\\sub\\deeper\\bottom.txt"));
+        EXPECT_TRUE(temp.IsFolder("to\\dst\\sub\\emptyfolder"));
+        EXPECT_TRUE(DeleteFolder(temp.Path().c_str(), "to"));
+    }
+}
+
+// Nothing to measure is no listing to move by.
+TEST_F(FilesTest, MeasuringAMissingFolderKeepsNoCompleteListing) {
+    TFolderTree tree;
+    EXPECT_EQ(0, FolderSizeKeepingTree(P("none").c_str(), tree));
+    EXPECT_FALSE(tree.complete);
+    EXPECT_FALSE(MoveListedFolder(temp.Path().c_str(), "none", temp.Path().c_str(), "dst", tree));
+    EXPECT_FALSE(temp.Exists("dst"));
 }
 
 TEST_F(FilesTest, MoveFolderFailsWithoutSourceOrTargetParent) {

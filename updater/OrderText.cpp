@@ -34,8 +34,9 @@ bool ApplyOrderText(TTitleOrder& order, const char* text) {
     return listed == matched && order.Count() == matched;
 }
 
-char* OrderLineText(const TTitleOrder& order) {
-    std::size_t length = 0;
+char* OrderLineText(const TTitleOrder& order, const char* ending) {
+    const std::size_t endingLength = std::strlen(ending);
+    std::size_t length = endingLength;
     for (int i = 0; i < order.Count(); ++i)
         length += std::strlen(order.NameAt(i)) + (i > 0 ? kSeparatorLength : 0);
     char* line = AllocateChars(length + 1);
@@ -51,6 +52,7 @@ char* OrderLineText(const TTitleOrder& order) {
         std::memcpy(end, order.NameAt(i), nameLength);
         end += nameLength;
     }
-    *end = '\0';
+    std::memcpy(end, ending, endingLength);
+    end[endingLength] = '\0';
     return line;
 }

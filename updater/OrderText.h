@@ -11,6 +11,7 @@
 // held, each once, and nothing else. A null text counts as an empty one.
 bool ApplyOrderText(TTitleOrder& order, const char* text);
 
-// The names in rank order separated by ", ", without a line end: a heap text
-// released with delete[], null when there is no memory for it.
-char* OrderLineText(const TTitleOrder& order);
+// The names in rank order separated by ", ", followed by `ending` (a line
+// end, or nothing): a heap text released with delete[], null when there is
+// no memory for it.
+char* OrderLineText(const TTitleOrder& order, const char* ending = "");

@@ -53,18 +53,21 @@ bool TPositionManager::SetPosition(const TString& name, int position) {
 }
 
 bool TPositionManager::SaveOrder() {
-    FILE* orderFile = OpenTextForWrite(OrderFilePath().CStr());
+    // The file holds one line of folder names, which never hold a line feed:
+    // it is written as it is stored, with its CR LF, and unbuffered, so that
+    // the whole line reaches the system in one write.
+    FILE* orderFile = OpenNewForAppend(OrderFilePath().CStr());
     if (orderFile == nullptr)
         return false;
+    std::setvbuf(orderFile, nullptr, _IONBF, 0);
     positions.Renumber();
-    WriteOrderLine(positions, orderFile);
-    std::fputs("\n", orderFile);
+    WriteOrderLine(positions, orderFile, "\r\n");
     std::fclose(orderFile);
     return true;
 }
 
-void WriteOrderLine(const TTitleOrder& order, FILE* file) {
-    char* line = OrderLineText(order);
+void WriteOrderLine(const TTitleOrder& order, FILE* file, const char* ending) {
+    char* line = OrderLineText(order, ending);
     if (line != nullptr) {
         std::fputs(line, file);
         delete[] line;
@@ -75,4 +78,5 @@ void WriteOrderLine(const TTitleOrder& order, FILE* file) {
             std::fputs(", ", file);
         std::fputs(order.NameAt(i), file);
     }
+    std::fputs(ending, file);
 }

@@ -41,7 +41,7 @@ private:
     TTitleOrder positions;
 };
 
-// Writes the names of the order, separated by ", ", to the file: handed to the
-// stream in one piece, or name by name when there is no room for the whole
-// line.
-void WriteOrderLine(const TTitleOrder& order, FILE* file);
+// Writes the names of the order, separated by ", ", and the ending to the
+// file: handed to the stream in one piece, or name by name when there is no
+// room for the whole line.
+void WriteOrderLine(const TTitleOrder& order, FILE* file, const char* ending);

@@ -170,10 +170,10 @@ TEST(WriteOrderLine, WritesTheSameBytesWhicheverBlockIsRefused) {
         ASSERT_NE(nullptr, file);
         if (refused >= 0)
             AllocationFaults::FailAfter(refused);
-        WriteOrderLine(order, file);
+        WriteOrderLine(order, file, "\r\n");
         AllocationFaults::Reset();
         std::fclose(file);
-        EXPECT_EQ("Apple, Banana Split, Cherry", disk.ReadBytes("line.txt"));
+        EXPECT_EQ("Apple, Banana Split, Cherry\r\n", disk.ReadBytes("line.txt"));
     }
 }
 

@@ -37,10 +37,6 @@ public:
 
 protected:
     RegistryHandle handle_;
-
-private:
-    bool ReadLongValue(TString& value) const;
-    void ReadLongSubKeyText(const char* name, TString& value) const;
 };
 
 // A walk over the subkeys of a key, from the last index down to index 0.

@@ -156,40 +156,51 @@ bool TakeValueText(TString& value, const char* bytes, DWORD size) {
     return true;
 }
 
-}  // namespace
-
-bool TRegKey::ReadValue(TString& value) const {
-    if (IsClosed())
-        return false;
-    char shortValue[kShortValueSize];
-    DWORD read = kShortValueSize;
-    const LONG status = RegQueryValueExA(handle_, nullptr, nullptr, nullptr,
-                                         reinterpret_cast<BYTE*>(shortValue), &read);
-    if (status == ERROR_MORE_DATA)
-        return ReadLongValue(value);
-    if (status != ERROR_SUCCESS)
-        return false;
-    return TakeValueText(value, shortValue, read <= kShortValueSize ? read : 0);
-}
-
-bool TRegKey::ReadLongValue(TString& value) const {
+// A longer value: its size asked for first, then read into the string.
+template <class Query>
+bool ReadLongValueText(TString& value, Query query) {
     DWORD size = 0;
-    if (RegQueryValueExA(handle_, nullptr, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS) {
+    if (query(nullptr, size) != ERROR_SUCCESS)
         return false;
-    }
     if (size >= static_cast<DWORD>(INT_MAX))
         return false;
     char* buffer = value.LockBuffer(static_cast<int>(size) + 1);
     if (buffer == nullptr)
         return false;
     DWORD read = size;
-    LONG status = RegQueryValueExA(handle_, nullptr, nullptr, nullptr,
-                                   reinterpret_cast<BYTE*>(buffer), &read);
+    const LONG status = query(buffer, read);
     if (status != ERROR_SUCCESS || read > size)
         read = 0;
     buffer[read] = '\0';
     value.UnlockBuffer(buffer);
     return status == ERROR_SUCCESS;
+}
+
+// Reads a default value through `query` (bytes into a buffer of the given
+// size, or only the size needed when the buffer is null; the size read comes
+// back in it): a short value in one query, a longer one after asking for its
+// size. False, with the string as it was, when the first query fails.
+template <class Query>
+bool ReadValueText(TString& value, Query query) {
+    char shortValue[kShortValueSize];
+    DWORD read = kShortValueSize;
+    const LONG status = query(shortValue, read);
+    if (status == ERROR_MORE_DATA)
+        return ReadLongValueText(value, query);
+    if (status != ERROR_SUCCESS)
+        return false;
+    return TakeValueText(value, shortValue, read <= kShortValueSize ? read : 0);
+}
+
+}  // namespace
+
+bool TRegKey::ReadValue(TString& value) const {
+    if (IsClosed())
+        return false;
+    return ReadValueText(value, [this](char* bytes, DWORD& size) {
+        return RegQueryValueExA(handle_, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(bytes),
+                                &size);
+    });
 }
 
 TString TRegKey::ReadSubKeyText(const TString& name) const {
@@ -198,30 +209,13 @@ TString TRegKey::ReadSubKeyText(const TString& name) const {
         return value;
     // The one call opens the subkey, reads its default value and closes it;
     // a subkey without a default value reads as the empty text.
-    char shortValue[kShortValueSize];
-    LONG read = kShortValueSize;
-    const LONG status = RegQueryValueA(handle_, name.CStr(), shortValue, &read);
-    if (status == ERROR_MORE_DATA)
-        ReadLongSubKeyText(name.CStr(), value);
-    else if (status == ERROR_SUCCESS)
-        TakeValueText(value, shortValue, read >= 0 && read <= LONG(kShortValueSize) ? read : 0);
+    ReadValueText(value, [this, &name](char* bytes, DWORD& size) {
+        LONG count = static_cast<LONG>(size);
+        const LONG status = RegQueryValueA(handle_, name.CStr(), bytes, &count);
+        size = static_cast<DWORD>(count);
+        return status;
+    });
     return value;
-}
-
-void TRegKey::ReadLongSubKeyText(const char* name, TString& value) const {
-    LONG size = 0;
-    if (RegQueryValueA(handle_, name, nullptr, &size) != ERROR_SUCCESS || size <= 0 ||
-        size >= LONG(INT_MAX)) {
-        return;
-    }
-    char* buffer = value.LockBuffer(static_cast<int>(size) + 1);
-    if (buffer == nullptr)
-        return;
-    LONG read = size;
-    if (RegQueryValueA(handle_, name, buffer, &read) != ERROR_SUCCESS || read > size || read < 0)
-        read = 0;
-    buffer[read] = '\0';
-    value.UnlockBuffer(buffer);
 }
 
 void TRegKey::WriteValue(const TString& text) const {

@@ -96,14 +96,18 @@ private:
 
 // Which calls serve the journal, told by their arguments: a path naming it,
 // a stream or a descriptor open on it. Every other slot serves the update.
+// A slot whose call needs no note made after it.
+struct NothingAfter {
+    template <class Result>
+    static void After(bool, Result) {}
+};
+
 template <int Slot>
-struct Journal {
+struct Journal : NothingAfter {
     template <class... Arguments>
     static bool Concerns(Arguments...) {
         return false;
     }
-    template <class Result>
-    static void After(bool, Result) {}
 };
 
 void* g_originals[kSlots];
@@ -212,7 +216,7 @@ struct Journal<19> {  // fopen
     }
 };
 template <>
-struct Journal<20> {  // fclose
+struct Journal<20> : NothingAfter {  // fclose
     // The stream is gone with the call: it is forgotten here.
     static bool Concerns(FILE* stream) {
         const bool journal = IsJournalStream(stream);
@@ -220,49 +224,40 @@ struct Journal<20> {  // fclose
             NoteJournalStream(stream, false);
         return journal;
     }
-    static void After(bool, int) {}
 };
 template <>
-struct Journal<21> {  // fread
+struct Journal<21> : NothingAfter {  // fread
     static bool Concerns(void*, size_t, size_t, FILE* stream) { return IsJournalStream(stream); }
-    static void After(bool, size_t) {}
 };
 template <>
-struct Journal<22> {  // fseek
+struct Journal<22> : NothingAfter {  // fseek
     static bool Concerns(FILE* stream, long, int) { return IsJournalStream(stream); }
-    static void After(bool, int) {}
 };
 template <>
-struct Journal<23> {  // ftell
+struct Journal<23> : NothingAfter {  // ftell
     static bool Concerns(FILE* stream) { return IsJournalStream(stream); }
-    static void After(bool, long) {}
 };
 template <>
-struct Journal<24> {  // remove
+struct Journal<24> : NothingAfter {  // remove
     static bool Concerns(const char* path) { return IsJournalPath(path); }
-    static void After(bool, int) {}
 };
 template <>
-struct Journal<26> {  // fputc
+struct Journal<26> : NothingAfter {  // fputc
     static bool Concerns(int, FILE* stream) { return IsJournalStream(stream); }
-    static void After(bool, int) {}
 };
 template <>
-struct Journal<27> {  // fwrite
+struct Journal<27> : NothingAfter {  // fwrite
     static bool Concerns(const void*, size_t, size_t, FILE* stream) {
         return IsJournalStream(stream);
     }
-    static void After(bool, size_t) {}
 };
 template <>
-struct Journal<29> {  // _commit
+struct Journal<29> : NothingAfter {  // _commit
     static bool Concerns(int descriptor) { return IsJournalDescriptor(descriptor); }
-    static void After(bool, int) {}
 };
 template <>
-struct Journal<30> {  // _chsize
+struct Journal<30> : NothingAfter {  // _chsize
     static bool Concerns(int descriptor, long) { return IsJournalDescriptor(descriptor); }
-    static void After(bool, int) {}
 };
 
 #define LB_WATCH(slot, kind, function) \

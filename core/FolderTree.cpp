@@ -93,7 +93,7 @@ bool TransferTree(const char* sourceParent, const char* sourceName, const char* 
     // Only a folder can be listed: the listing also tells that the source is
     // one, before anything is made for it. A tree measured just before has
     // been listed whole already.
-    if (listed == nullptr || !listed->complete)
+    if (listed != nullptr && !listed->complete)
         listed = nullptr;
     TFolderContents ownListing;
     if (listed == nullptr && (!ReadFolderContents(source, ownListing) || !ownListing.folderFound))

@@ -66,28 +66,31 @@ TString UnescapeTagValue(const TString& text) {
     return value;
 }
 
-void WriteTagIndent(std::FILE* stream, int level) {
-    if (stream == nullptr)
-        return;
+void WriteTagIndent(TTextSink& sink, int level) {
+    static const char kIndent[kTagIndentWidth + 1] = "    ";
     for (int depth = 0; depth < level; ++depth)
-        std::fprintf(stream, "%*s", kTagIndentWidth, "");
+        sink.Put(kIndent);
 }
 
-void WriteGroupOpening(std::FILE* stream, const TString& name) {
-    if (stream == nullptr)
-        return;
-    std::fprintf(stream, "<%s>\n", TagName(name).CStr());
+void WriteGroupOpening(TTextSink& sink, const TString& name) {
+    sink.Put("<");
+    sink.Put(TagName(name).CStr());
+    sink.Put(">\n");
 }
 
-void WriteGroupClosing(std::FILE* stream, const TString& name) {
-    if (stream == nullptr)
-        return;
-    std::fprintf(stream, "</%s>\n", TagName(name).CStr());
+void WriteGroupClosing(TTextSink& sink, const TString& name) {
+    sink.Put("</");
+    sink.Put(TagName(name).CStr());
+    sink.Put(">\n");
 }
 
-void WriteElementLine(std::FILE* stream, const TString& name, const TString& value) {
-    if (stream == nullptr)
-        return;
-    TString tag = TagName(name);
-    std::fprintf(stream, "<%s>%s</%s>\n", tag.CStr(), EscapeTagValue(value).CStr(), tag.CStr());
+void WriteElementLine(TTextSink& sink, const TString& name, const TString& value) {
+    const TString tag = TagName(name);
+    sink.Put("<");
+    sink.Put(tag.CStr());
+    sink.Put(">");
+    sink.Put(EscapeTagValue(value).CStr());
+    sink.Put("</");
+    sink.Put(tag.CStr());
+    sink.Put(">\n");
 }

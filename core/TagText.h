@@ -6,13 +6,23 @@
 //   element        "<name>value</name>"
 // Names are written in lower case (A to Z lowered, other bytes kept) and are
 // not escaped; values are escaped (EscapeTagValue) and may span lines.
-// The writers do nothing on a null stream; write errors are not checked.
+// The writers hand their text to a sink piece by piece; what the sink does
+// with it (and with a failed write) is its own affair.
 #pragma once
-#include <cstdio>
 
 class TString;
 
 const int kTagIndentWidth = 4;
+
+// Where the tag-text writers put their text.
+class TTextSink {
+public:
+    // Takes a piece of text; a line feed ends a line.
+    virtual void Put(const char* text) = 0;
+
+protected:
+    ~TTextSink() = default;
+};
 
 // The name as it is written: its lower-case form.
 TString TagName(const TString& name);
@@ -34,13 +44,13 @@ TString EscapeTagValue(const TString& value);
 TString UnescapeTagValue(const TString& text);
 
 // kTagIndentWidth spaces per level; nothing for level 0 or below.
-void WriteTagIndent(std::FILE* stream, int level);
+void WriteTagIndent(TTextSink& sink, int level);
 
 // "<name>" and a line feed; the name lower-cased.
-void WriteGroupOpening(std::FILE* stream, const TString& name);
+void WriteGroupOpening(TTextSink& sink, const TString& name);
 
 // "</name>" and a line feed; the name lower-cased ("</>" for the empty name).
-void WriteGroupClosing(std::FILE* stream, const TString& name);
+void WriteGroupClosing(TTextSink& sink, const TString& name);
 
 // "<name>value</name>" and a line feed; the name lower-cased, the value escaped.
-void WriteElementLine(std::FILE* stream, const TString& name, const TString& value);
+void WriteElementLine(TTextSink& sink, const TString& name, const TString& value);

@@ -4,18 +4,12 @@
 #include "core/TagText.h"
 #include "core/Vocabulary.h"
 
-TTitle2::TTitle2(const TString& folder) : level(0), file(nullptr), folder(folder) {}
+TTitle2::TTitle2(const TString& folder) : level(0), folder(folder) {}
 
-TTitle2::~TTitle2() {
-    if (file != nullptr)
-        std::fclose(file);
-}
+TTitle2::~TTitle2() {}
 
 bool TTitle2::Open() {
-    if (file != nullptr) {
-        std::fclose(file);
-        file = nullptr;
-    }
+    metadata.Close();
     if (!folder.IsValid())
         return false;
     mediaFolder = folder + Word(Vocab::zylmedia) + '\\';
@@ -24,31 +18,34 @@ bool TTitle2::Open() {
     TString metadataPath = folder + Word(Vocab::metadata_txt);
     if (!metadataPath.IsValid())
         return false;
-    file = OpenTextForWrite(metadataPath.CStr());
-    return file != nullptr;
+    return metadata.Attach(OpenNewForAppend(metadataPath.CStr()));
 }
 
 void TTitle2::OpenTag(const TString& name) {
     WriteIndent();
     ++level;
     currentTag = TagName(name);
-    WriteGroupOpening(file, currentTag);
+    WriteGroupOpening(metadata, currentTag);
 }
 
 void TTitle2::CloseTag() {
     --level;
     WriteIndent();
-    WriteGroupClosing(file, currentTag);
+    WriteGroupClosing(metadata, currentTag);
     currentTag.Clear();
 }
 
 void TTitle2::WriteElement(const TString& name, const TString& value) {
     WriteIndent();
-    WriteElementLine(file, name, value);
+    WriteElementLine(metadata, name, value);
 }
 
 void TTitle2::WriteIndent() {
-    WriteTagIndent(file, level);
+    WriteTagIndent(metadata, level);
+}
+
+bool TTitle2::FlushMetadata() {
+    return metadata.Flush();
 }
 
 TString TTitle2::GetFolder() const {

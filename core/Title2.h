@@ -4,10 +4,10 @@
 // Groups are not nested: the writer remembers only the last group opened.
 // The file is complete once the title is destroyed.
 #pragma once
-#include <cstdio>
 
 #include "core/Map.h"
 #include "core/String.h"
+#include "core/TextFileWriter.h"
 
 class TTitle2 {
 public:
@@ -17,8 +17,9 @@ public:
     virtual ~TTitle2();
 
     // Makes mediaFolder (folder + "zylmedia\") with every missing parent and
-    // opens folder + "metadata.txt" for writing in text mode. False when
-    // either fails; folders made stay. Subclasses call this first.
+    // opens folder + "metadata.txt" for writing, replacing what it held; its
+    // line feeds are stored as CR LF. False when either fails; folders made
+    // stay. Subclasses call this first.
     virtual bool Open();
 
     // Writer operations, for use after Open returned true (before that, or
@@ -27,6 +28,12 @@ public:
     void CloseTag();
     void WriteElement(const TString& name, const TString& value);
     void WriteIndent();
+
+    // Hands what has been written to the system, so that it is in the file
+    // on the disk; false when a write failed.
+    bool FlushMetadata();
+    // The bytes metadata.txt holds on the disk now; -1 when a write failed.
+    long long MetadataBytesWritten() const { return metadata.BytesWritten(); }
 
     TString GetFolder() const;
     TString GetMediaFolder() const;
@@ -37,11 +44,11 @@ public:
     TString IconPathInMediaFolder() const;
 
 protected:
-    int level;            // current group depth
-    std::FILE* file;      // metadata.txt; null until Open succeeds
-    TString folder;       // title folder, ending in a backslash
-    TString mediaFolder;  // empty until Open
-    TString currentTag;   // lower-cased name of the last group opened
+    int level;                 // current group depth
+    TTextFileWriter metadata;  // metadata.txt; closed until Open succeeds
+    TString folder;            // title folder, ending in a backslash
+    TString mediaFolder;       // empty until Open
+    TString currentTag;        // lower-cased name of the last group opened
 
 private:
     TTitle2(const TTitle2&) = delete;

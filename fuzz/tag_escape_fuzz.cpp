@@ -1,7 +1,7 @@
 // The tag-text escaping: no "<", ">", '"' or "'" survives, every "&" starts
 // one of the five entities, the result equals a one-pass model, unescaping
 // gives the value back, and an element line wraps the escaped value.
-#include <cstdlib>
+#include <string>
 
 #include "core/String.h"
 #include "core/TagText.h"
@@ -23,16 +23,19 @@ bool EveryAmpersandStartsAnEntity(const std::string& text) {
     return true;
 }
 
+class StringSink : public TTextSink {
+public:
+    void Put(const char* text) override { text_ += text; }
+    const std::string& Text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
 std::string ElementLine(const TString& value) {
-    char* buffer = nullptr;
-    size_t length = 0;
-    std::FILE* stream = open_memstream(&buffer, &length);
-    FUZZ_REQUIRE(stream != nullptr);
-    WriteElementLine(stream, "Value", value);
-    std::fclose(stream);
-    std::string line(buffer, length);
-    std::free(buffer);
-    return line;
+    StringSink sink;
+    WriteElementLine(sink, "Value", value);
+    return sink.Text();
 }
 
 }  // namespace

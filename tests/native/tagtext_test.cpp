@@ -1,9 +1,7 @@
 // The tag-text writer: value escaping in its fixed order, lower-cased names,
-// indentation and the three kinds of line, written to a memory stream.
+// indentation and the three kinds of line, written to a memory sink.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "core/String.h"
@@ -11,28 +9,14 @@
 
 namespace {
 
-// A stream whose bytes the test can read back at any time.
-class MemoryStream {
+// A sink that keeps what the writers put, to read back at any time.
+class MemorySink : public TTextSink {
 public:
-    MemoryStream() : stream_(open_memstream(&buffer_, &length_)) {}
-    ~MemoryStream() {
-        if (stream_ != nullptr)
-            std::fclose(stream_);
-        std::free(buffer_);
-    }
-    MemoryStream(const MemoryStream&) = delete;
-    MemoryStream& operator=(const MemoryStream&) = delete;
-
-    std::FILE* Get() const { return stream_; }
-    std::string Text() {
-        std::fflush(stream_);
-        return std::string(buffer_, length_);
-    }
+    void Put(const char* text) override { text_ += text; }
+    const std::string& Text() const { return text_; }
 
 private:
-    char* buffer_ = nullptr;
-    size_t length_ = 0;
-    std::FILE* stream_;
+    std::string text_;
 };
 
 TEST(TagValueTest, EscapesInTheFixedOrder) {
@@ -93,15 +77,15 @@ TEST(TagNameTest, OnlyNamesThatCannotWriteMarkupAreWritable) {
 }
 
 TEST(TagLineTest, GroupWithElementsAtDepthZero) {
-    MemoryStream out;
-    WriteTagIndent(out.Get(), 0);
-    WriteGroupOpening(out.Get(), "URLS");
-    WriteTagIndent(out.Get(), 1);
-    WriteElementLine(out.Get(), "url", "first");
-    WriteTagIndent(out.Get(), 1);
-    WriteElementLine(out.Get(), "URL", "a & b");
-    WriteTagIndent(out.Get(), 0);
-    WriteGroupClosing(out.Get(), "urls");
+    MemorySink out;
+    WriteTagIndent(out, 0);
+    WriteGroupOpening(out, "URLS");
+    WriteTagIndent(out, 1);
+    WriteElementLine(out, "url", "first");
+    WriteTagIndent(out, 1);
+    WriteElementLine(out, "URL", "a & b");
+    WriteTagIndent(out, 0);
+    WriteGroupClosing(out, "urls");
     EXPECT_EQ(
         "<urls>\n"
         "    <url>first</url>\n"
@@ -111,16 +95,16 @@ TEST(TagLineTest, GroupWithElementsAtDepthZero) {
 }
 
 TEST(TagLineTest, ElementLineEscapesTheValueButNotTheName) {
-    MemoryStream out;
-    WriteTagIndent(out.Get(), 1);
-    WriteElementLine(out.Get(), "Name", "a<b>&\"c'");
+    MemorySink out;
+    WriteTagIndent(out, 1);
+    WriteElementLine(out, "Name", "a<b>&\"c'");
     EXPECT_EQ("    <name>a&lt;b&gt;&amp;&quot;c&apos;</name>\n", out.Text());
 }
 
 TEST(TagLineTest, ValueWithLineFeedContinuesWithoutIndentation) {
-    MemoryStream out;
-    WriteTagIndent(out.Get(), 2);
-    WriteElementLine(out.Get(), "text", "one\ntwo");
+    MemorySink out;
+    WriteTagIndent(out, 2);
+    WriteElementLine(out, "text", "one\ntwo");
     EXPECT_EQ("        <text>one\ntwo</text>\n", out.Text());
 }
 
@@ -131,24 +115,16 @@ TEST(TagLineTest, IndentIsFourSpacesPerLevel) {
     } cases[] = {{-1, ""}, {0, ""}, {1, "    "}, {3, "            "}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
-        MemoryStream out;
-        WriteTagIndent(out.Get(), c.level);
+        MemorySink out;
+        WriteTagIndent(out, c.level);
         EXPECT_EQ(c.indent, out.Text());
     }
 }
 
 TEST(TagLineTest, ClosingAnEmptyNameWritesTheShortForm) {
-    MemoryStream out;
-    WriteGroupClosing(out.Get(), TString());
+    MemorySink out;
+    WriteGroupClosing(out, TString());
     EXPECT_EQ("</>\n", out.Text());
-}
-
-TEST(TagLineTest, NullStreamWritesNothing) {
-    WriteTagIndent(nullptr, 2);
-    WriteGroupOpening(nullptr, "a");
-    WriteGroupClosing(nullptr, "a");
-    WriteElementLine(nullptr, "a", "b");
-    SUCCEED();
 }
 
 }  // namespace

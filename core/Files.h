@@ -28,6 +28,9 @@ bool RemoveEmptyFolder(const char* path);
 bool SetReadOnly(const char* path, bool readOnly);
 bool PathExists(const char* path, bool& isFolder);
 bool PathExists(const char* path);
+// True when a file (not a folder) is at the path; `size` is its size as the
+// system tells it, or -1 when it tells none.
+bool FileFound(const char* path, long long& size);
 long FileSize(const char* path);
 // Opens a text file for writing (text mode: line feeds are stored as CR LF),
 // replacing what it held; null on failure. Every text file is written this way.

@@ -1,12 +1,14 @@
 #include "updater/DoUpdate2.h"
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "core/Allocation.h"
 #include "core/Files.h"
 #include "core/Map.h"
 #include "core/Names.h"
+#include "core/NotedFolderTree.h"
 #include "core/PathCheck.h"
 #include "core/TagText.h"
 #include "updater/MovieActionReaders.h"
@@ -21,14 +23,11 @@ bool StaysInMediaTree(const TString& movieDir, const TString& relative) {
     return movieDir.Length() == 0 || IsContainedRelativePath(movieDir + relative);
 }
 
-// Renames one file; a folder at `from` is left where it is (a recorded file
-// name that names a folder, such as another title's, moves nothing), as is
-// anything when nothing is there.
-bool MoveSingleFile(const TString& from, const TString& to) {
-    bool isFolder = false;
-    if (!PathExists(from.CStr(), isFolder) || isFolder)
-        return false;
-    return RenameFile(from.CStr(), to.CStr());
+// Renames one file, whose size it tells; a folder at `from` is left where it
+// is (a recorded file name that names a folder, such as another title's,
+// moves nothing), as is anything when nothing is there.
+bool MoveSingleFile(const TString& from, const TString& to, long long& size) {
+    return FileFound(from.CStr(), size) && RenameFile(from.CStr(), to.CStr());
 }
 
 // Adds a copy of the value under the name; the copy is dropped when the map
@@ -68,9 +67,11 @@ const TString& TDoUpdate2::MovieDir() {
 }
 
 bool TDoUpdate2::Open() {
+    freshFolder = MakeFreshTitleFolder();
     if (!TTitle2::Open())
         return false;
     madeFolders.Set(mediaFolder.CStr(), nullptr);
+    NoteFolder(mediaFolder);
     if (earlierMediaFolder.Length() == 0)
         return false;
     MovieDir();
@@ -82,6 +83,41 @@ bool TDoUpdate2::Open() {
     if (sourceUrl.Length() == 0)
         sourceUrl = TString("/") + ReadItem(Vocab::moviefile);
     return true;
+}
+
+// Makes the title folder when it is not there yet; true when this call made
+// it, so that it holds nothing but what this title puts in it.
+bool TDoUpdate2::MakeFreshTitleFolder() {
+    if (!folder.IsValid())
+        return false;
+    TMakeFolderResult result = TryMakeFolder(folder.CStr());
+    if (result == TMakeFolderResult::NoParent && MakeParentFolders(folder.CStr()))
+        result = TryMakeFolder(folder.CStr());
+    return result == TMakeFolderResult::Made;
+}
+
+// A fresh title folder's listing is noted as it is made, while the notes can
+// stand for it.
+bool TDoUpdate2::NotingTree() const {
+    return keptListing != nullptr && freshFolder && !treeSpoiled;
+}
+
+// The path below the title folder, or null for one elsewhere.
+const char* TDoUpdate2::BelowFolder(const TString& path) const {
+    const int length = folder.Length();
+    if (path.Length() <= length || std::strncmp(path.CStr(), folder.CStr(), length) != 0)
+        return nullptr;
+    return path.CStr() + length;
+}
+
+void TDoUpdate2::NoteFolder(const TString& path) {
+    if (NotingTree() && !NoteMadeFolder(*keptListing, BelowFolder(path)))
+        treeSpoiled = true;
+}
+
+void TDoUpdate2::NoteFile(const TString& path, long long size) {
+    if (NotingTree() && !NoteMovedFile(*keptListing, BelowFolder(path), size))
+        treeSpoiled = true;
 }
 
 // A title without its old icon (or with no icon recorded) simply has none.
@@ -144,15 +180,22 @@ void TDoUpdate2::MakeFolderOf(const TString& target) {
     void* value = nullptr;
     if (!parent.IsValid() || madeFolders.Lookup(parent.CStr(), value))
         return;
-    if (MakePath(parent.CStr()))
-        madeFolders.Set(parent.CStr(), nullptr);
+    if (!MakePath(parent.CStr())) {
+        // Part of the path may have been made.
+        treeSpoiled = true;
+        return;
+    }
+    madeFolders.Set(parent.CStr(), nullptr);
+    NoteFolder(parent);
 }
 
 bool TDoUpdate2::MoveFromOldFolder(const TString& relative, const TString& target) {
     if (!StaysInMediaTree(movieDir, relative))
         return false;
-    if (!MoveSingleFile(oldFolder + relative, target))
+    long long size = -1;
+    if (!MoveSingleFile(oldFolder + relative, target, size))
         return false;
+    NoteFile(target, size);
     ++movedFiles;
     if (resuming)
         claimedTargets.Set(LowerCaseString(target.CStr()).CStr(), nullptr);
@@ -221,12 +264,28 @@ void TDoUpdate2::WriteMisc() {
     WriteElement(Word(Vocab::candelete), ReadItem(Vocab::candelete));
     WriteElement(Word(Vocab::datesaved), ReadItem(Vocab::datesaved));
     WriteElement(Word(Vocab::pageurl), ReadItem(Vocab::pageurl));
+    // What metadata.txt holds so far is on the disk when the folder is
+    // measured, and counts.
+    FlushMetadata();
     char size[32];
-    const long folderSize = keptListing != nullptr
-                                ? FolderSizeKeepingTree(folder.CStr(), *keptListing)
-                                : FolderSize(folder.CStr());
-    std::snprintf(size, sizeof size, "%ld", folderSize);
+    std::snprintf(size, sizeof size, "%ld", MeasureTitleFolder());
     WriteElement(Word(Vocab::vntotalsize), size);
+}
+
+// The size of the title folder now, as FolderSize tells it. A folder made
+// fresh is told by its notes, with metadata.txt as far as it is written;
+// any other is listed.
+long TDoUpdate2::MeasureTitleFolder() {
+    if (keptListing == nullptr)
+        return FolderSize(folder.CStr());
+    if (!freshFolder)
+        return FolderSizeKeepingTree(folder.CStr(), *keptListing);
+    NoteFile(folder + Word(Vocab::metadata_txt), MetadataBytesWritten());
+    if (NotingTree())
+        return CompleteNotedTree(*keptListing);
+    // The notes stand for nothing: the move lists the folder itself.
+    keptListing->complete = false;
+    return FolderSize(folder.CStr());
 }
 
 TString TDoUpdate2::GetSourceUrl() const {

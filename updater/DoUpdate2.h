@@ -50,13 +50,21 @@ public:
     // Files of the title's urls or icon that are in the old folder but could
     // not be moved there, relative to the earlier media folder.
     const TPtrGroup<TString>& KeptFiles() const { return keptFiles; }
-    // Measuring the title folder for metadata.txt lists it whole: that
-    // listing is kept in `tree`, which must outlive this object, for the
-    // move that files the title.
+    // The listing of the whole title folder as measured for metadata.txt is
+    // kept in `tree`, which must be empty and outlive this object, for the
+    // move that files the title. A title folder that Open made fresh is not
+    // listed: what this title made in it is noted as it goes
+    // (core/NotedFolderTree.h).
     void KeepListingIn(TFolderTree& tree) { keptListing = &tree; }
 
 private:
     TString ReadItem(Vocab item) const;
+    bool MakeFreshTitleFolder();
+    bool NotingTree() const;
+    const char* BelowFolder(const TString& path) const;
+    void NoteFolder(const TString& path);
+    void NoteFile(const TString& path, long long size);
+    long MeasureTitleFolder();
     void MoveIcon();
     void MakeFolderOf(const TString& target);
     bool MoveFromOldFolder(const TString& relative, const TString& target);
@@ -79,4 +87,6 @@ private:
     int movedFiles = 0;
     TPtrGroup<TString> keptFiles;
     TFolderTree* keptListing = nullptr;
+    bool freshFolder = false;  // Open made the title folder
+    bool treeSpoiled = false;  // the notes in keptListing stand for nothing
 };

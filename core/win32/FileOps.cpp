@@ -81,16 +81,31 @@ bool SetReadOnly(const char* path, bool readOnly) {
     return SetFileAttributesA(path, attributes) != FALSE;
 }
 
-bool PathExists(const char* path, bool& isFolder) {
-    isFolder = false;
+namespace {
+
+bool ReadStatus(const char* path, struct _stat& status) {
     // The C run-time does not find a path that ends in a backslash.
     char stripped[kPathBufferSize];
-    if (!StripBackslash(stripped, path))
-        return false;
+    return StripBackslash(stripped, path) && _stat(stripped, &status) == 0;
+}
+
+}  // namespace
+
+bool PathExists(const char* path, bool& isFolder) {
+    isFolder = false;
     struct _stat status;
-    if (_stat(stripped, &status) != 0)
+    if (!ReadStatus(path, status))
         return false;
     isFolder = (status.st_mode & _S_IFDIR) != 0;
+    return true;
+}
+
+bool FileFound(const char* path, long long& size) {
+    size = -1;
+    struct _stat status;
+    if (!ReadStatus(path, status) || (status.st_mode & _S_IFDIR) != 0)
+        return false;
+    size = status.st_size;
     return true;
 }
 

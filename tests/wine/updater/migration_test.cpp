@@ -75,18 +75,12 @@ void SetTitleItem(const UpdateScene& scene, const std::string& item, const std::
 
 // A migrated metadata.txt: the lines written before the total size, then the
 // size and the closing line. The size counts every file of the title folder
-// at that moment, metadata.txt included: nothing of it while the stream still
-// buffers its lines, all of them once they reached the disk.
+// at that moment, metadata.txt included with every line written before it.
 void ExpectMetadata(const std::string& written, size_t mediaBytes, const std::string& actual) {
-    const auto withSize = [&](size_t size) {
-        return written + "    <vntotalsize>" + std::to_string(size) +
-               "</vntotalsize>\r\n</misc>\r\n";
-    };
-    const size_t flushed = mediaBytes + written.size();
-    EXPECT_TRUE(actual == withSize(mediaBytes) || actual == withSize(flushed))
-        << "expected\n"
-        << withSize(flushed) << "or the size " << mediaBytes << ", got\n"
-        << actual;
+    const size_t size = mediaBytes + written.size();
+    EXPECT_EQ(
+        written + "    <vntotalsize>" + std::to_string(size) + "</vntotalsize>\r\n</misc>\r\n",
+        actual);
 }
 
 }  // namespace

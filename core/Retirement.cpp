@@ -91,6 +91,16 @@ void TRetirement::NoteKept(const TString& relativePath) {
     Note(kept_, relativePath);
 }
 
+void TRetirement::NoteEmptiedFolder(const TString& relativeFolder) {
+    const TString key = LowerCaseString(relativeFolder.CStr());
+    void* unused = nullptr;
+    if (!key.IsValid() || emptiedKeys_.Lookup(key.CStr(), unused))
+        return;
+    // A folder that cannot be noted is only read by the rescue's walk.
+    emptiedKeys_.Set(key.CStr(), nullptr);
+    emptied_.Add(relativeFolder.CStr());
+}
+
 void TRetirement::NoteEverythingMigrated() {
     everythingMigrated_ = true;
 }

@@ -17,8 +17,8 @@
 #pragma once
 
 #include "core/Map.h"
-
-class TString;
+#include "core/PtrGroup.h"
+#include "core/String.h"
 
 // The entries of the console folder that the new version has no use for,
 // relative to it with "/" as separator; an entry that ends in "/" names a
@@ -81,6 +81,15 @@ public:
     void NoteFiledInto(const TString& categoryFolderName);
     // Nothing below the media folder may go: it is in use by the new library.
     void KeepAllMedia();
+    // A folder of the media folder (relative to it, ending in a backslash)
+    // that the update pass moved files out of: it may be empty now. Noted in
+    // this run only; a folder is noted after the folders that hold it.
+    void NoteEmptiedFolder(const TString& relativeFolder);
+    // The folders noted so, each once (as the file system compares names),
+    // in the order noted: walked from the last, each comes before the
+    // folders that hold it. Removing an empty folder deletes nothing, so
+    // the rescue may remove these at once when they are empty.
+    const TPtrGroup<TString>& EmptiedFolders() const { return emptied_; }
 
     // Whether the file at this path, relative to the media folder, may be
     // deleted: it was not noted kept, and either everything migrated or its
@@ -110,10 +119,12 @@ private:
 
     void Note(TMap& folders, const TString& movieDir);
 
-    TMap taken_;      // keys: old folders, lower case, backslashes
-    TMap untouched_;  // likewise
-    TMap kept_;       // files, likewise
-    TMap filedInto_;  // FolderNameKey of category folders filed into
+    TMap taken_;                  // keys: old folders, lower case, backslashes
+    TMap untouched_;              // likewise
+    TMap kept_;                   // files, likewise
+    TMap filedInto_;              // FolderNameKey of category folders filed into
+    TMap emptiedKeys_;            // keys: emptied_, lower case
+    TPtrGroup<TString> emptied_;  // as noted
     bool everythingMigrated_;
     bool mediaNotesComplete_;  // false once a note was lost, or when no media may go
     bool filedNotesComplete_;  // false once a filed folder could not be noted

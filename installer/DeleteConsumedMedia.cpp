@@ -42,9 +42,22 @@ bool PruneFolder(const char* folder, const char* relative, const TRetirement& re
     return allWent;
 }
 
+// The folders the update moved files out of go first, each with one call
+// when it is empty, a folder after those it holds: the walk that follows
+// then finds only what is left.
+void RemoveEmptiedFolders(const char* mediaFolder, const TRetirement& retirement) {
+    const TPtrGroup<TString>& folders = retirement.EmptiedFolders();
+    char path[kPathBufferSize];
+    for (int i = folders.Count() - 1; i >= 0; --i) {
+        if (FormatPath(path, "%s%s", mediaFolder, folders.At(i)->CStr()))
+            RemoveEmptyFolder(path);
+    }
+}
+
 }  // namespace
 
 bool DeleteConsumedMedia(const char* mediaFolder, const TRetirement& retirement) {
+    RemoveEmptiedFolders(mediaFolder, retirement);
     const bool allWent = PruneFolder(mediaFolder, "", retirement);
     RemoveEmptyFolder(mediaFolder);
     return allWent;

@@ -120,6 +120,23 @@ void TDoUpdate2::NoteFile(const TString& path, long long size) {
         treeSpoiled = true;
 }
 
+// The title's old folder and each folder of `relative` in it.
+void TDoUpdate2::NoteSourceFolders(const TString& relative) {
+    const TString path = movieDir + relative;
+    const char* text = path.CStr();
+    TString folder;
+    for (int end = 0; end < path.Length(); ++end) {
+        if (text[end] != '\\' && text[end] != '/')
+            continue;
+        folder.Assign(text, end + 1);
+        bool noted = false;
+        for (int i = 0; i < sourceFolders.Count() && !noted; ++i)
+            noted = *sourceFolders.At(i) == folder;
+        if (!noted && folder.IsValid())
+            sourceFolders.Add(folder.CStr());
+    }
+}
+
 // A title without its old icon (or with no icon recorded) simply has none.
 void TDoUpdate2::MoveIcon() {
     const TString iconFile = ReadItem(Vocab::piconfile);
@@ -196,6 +213,7 @@ bool TDoUpdate2::MoveFromOldFolder(const TString& relative, const TString& targe
     if (!MoveSingleFile(oldFolder + relative, target, size))
         return false;
     NoteFile(target, size);
+    NoteSourceFolders(relative);
     ++movedFiles;
     if (resuming)
         claimedTargets.Set(LowerCaseString(target.CStr()).CStr(), nullptr);

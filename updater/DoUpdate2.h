@@ -50,6 +50,9 @@ public:
     // Files of the title's urls or icon that are in the old folder but could
     // not be moved there, relative to the earlier media folder.
     const TPtrGroup<TString>& KeptFiles() const { return keptFiles; }
+    // The folders that files were moved out of in this run, relative to the
+    // earlier media folder, each once, the folders that hold one first.
+    const TPtrGroup<TString>& SourceFolders() const { return sourceFolders; }
     // The listing of the whole title folder as measured for metadata.txt is
     // kept in `tree`, which must be empty and outlive this object, for the
     // move that files the title. A title folder that Open made fresh is not
@@ -64,6 +67,7 @@ private:
     const char* BelowFolder(const TString& path) const;
     void NoteFolder(const TString& path);
     void NoteFile(const TString& path, long long size);
+    void NoteSourceFolders(const TString& relative);
     long MeasureTitleFolder();
     void MoveIcon();
     void MakeFolderOf(const TString& target);
@@ -86,6 +90,7 @@ private:
     TMap madeFolders;     // folders of the title folder known to exist
     int movedFiles = 0;
     TPtrGroup<TString> keptFiles;
+    TPtrGroup<TString> sourceFolders;
     TFolderTree* keptListing = nullptr;
     bool freshFolder = false;  // Open made the title folder
     bool treeSpoiled = false;  // the notes in keptListing stand for nothing

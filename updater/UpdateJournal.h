@@ -122,6 +122,12 @@ public:
     // A file (relative to the earlier media folder) that a title names but
     // that could not be moved: it stays where it is.
     void KeepFile(const TString& relativePath);
+    // A folder (relative to the earlier media folder) that a title's files
+    // were moved out of. Not recorded: it only spares the rescue of this run
+    // a listing (TRetirement::NoteEmptiedFolder).
+    void NoteEmptiedFolder(const TString& relativeFolder) {
+        retirement_.NoteEmptiedFolder(relativeFolder);
+    }
     // walkedAll: the whole catalogue was there and walked.
     void EndTitles(bool walkedAll);
 

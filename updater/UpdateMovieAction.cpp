@@ -130,6 +130,9 @@ void TUpdateMovieAction::Migrate(const TRegKey& titleKey, const TString& titleFo
     if (migration.ok)
         migration.url = title.GetSourceUrl();
     NoteKeptFiles(title, notes);
+    const TPtrGroup<TString>& emptied = title.SourceFolders();
+    for (int i = 0; i < emptied.Count(); ++i)
+        journal_.NoteEmptiedFolder(*emptied.At(i));
     // A title whose folder lies outside the media folder takes nothing from it.
     if (migration.movieDir.Length() == 0 || IsContainedRelativePath(migration.movieDir)) {
         migration.use = title.MovedFiles() > 0 ? TMediaUse::Taken : TMediaUse::Untouched;

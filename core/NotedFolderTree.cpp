@@ -26,7 +26,8 @@ int IndexOfName(const TPtrGroup<TString>& names, const char* name) {
 // not plain.
 bool NextName(const char*& rest, TString& name, bool& last) {
     const char* end = std::strchr(rest, '\\');
-    const int length = end != nullptr ? static_cast<int>(end - rest) : static_cast<int>(std::strlen(rest));
+    const int length =
+        end != nullptr ? static_cast<int>(end - rest) : static_cast<int>(std::strlen(rest));
     if (!IsPlainName(rest, length))
         return false;
     name.Assign(rest, length);

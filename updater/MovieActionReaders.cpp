@@ -1,7 +1,23 @@
 #include "updater/MovieActionReaders.h"
 
+#include <climits>
+#include <cstdlib>
+
 #include "core/Vocabulary.h"
 
 TString ReadSubKeyValue(const TRegKey& key, const TString& name) {
     return key.ReadSubKeyText(name);
+}
+
+int ParsePosition(const TString& text) {
+    const long value = std::strtol(text.CStr(), nullptr, 10);
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+int ReadTitlePosition(const TRegKey& moviesKey, const TString& titleKeyName) {
+    return ParsePosition(ReadSubKeyValue(moviesKey, titleKeyName + '\\' + Word(Vocab::position)));
 }

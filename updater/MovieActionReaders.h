@@ -7,3 +7,11 @@
 // The default value of the existing subkey `name` of `key`; the empty text
 // when the subkey or its value is missing. Nothing is created.
 TString ReadSubKeyValue(const TRegKey& key, const TString& name);
+
+// The recorded position of a title: the decimal text read as by atoi, held
+// to the 32-bit range.
+int ParsePosition(const TString& text);
+// The position recorded for the title of that key name among the titles of
+// moviesKey: its subkey "position", opened by its path without opening the
+// title key on its own.
+int ReadTitlePosition(const TRegKey& moviesKey, const TString& titleKeyName);

@@ -1,7 +1,5 @@
 #include "updater/PositionsAction.h"
 
-#include <climits>
-#include <cstdlib>
 #include <new>
 
 #include "core/Allocation.h"
@@ -33,25 +31,32 @@ void TPositionsAction::BeginCategory() {
 }
 
 void TPositionsAction::Visit(LbProgressCallback, FILE*) {
-    if (manager == nullptr)
-        return;
-    // The title's "position" opened by its path below the category's titles,
-    // without opening the title key on its own.
-    const TString positionPath = titleKeyName + '\\' + Word(Vocab::position);
-    const int position = ParsePosition(ReadSubKeyValue(moviesKey, positionPath));
-    manager->SetPosition(SafeFolderName(titleName), position);
+    if (manager != nullptr)
+        PlaceTitle(ReadTitlePosition(moviesKey, titleKeyName));
+}
+
+void TPositionsAction::PlaceTitle(int position) {
+    if (manager != nullptr)
+        manager->SetPosition(SafeFolderName(titleName), position);
+}
+
+void TPositionsAction::Replay(const TCatalogueTranscript& transcript) {
+    const TPtrGroup<TTranscriptEntry>& entries = transcript.Entries();
+    for (int i = 0; i < entries.Count(); ++i) {
+        const TTranscriptEntry& entry = *entries.At(i);
+        if (entry.isCategory) {
+            EndCategory();
+            categoryName = entry.name;
+            BeginCategory();
+        } else {
+            titleName = entry.name;
+            PlaceTitle(entry.position);
+        }
+    }
+    EndCategory();
 }
 
 void TPositionsAction::EndCategory() {
     delete manager;
     manager = nullptr;
-}
-
-int ParsePosition(const TString& text) {
-    const long value = std::strtol(text.CStr(), nullptr, 10);
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
 }

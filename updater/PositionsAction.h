@@ -5,7 +5,9 @@
 #pragma once
 
 #include "core/Map.h"
+#include "updater/CatalogueTranscript.h"
 #include "updater/MovieAction.h"
+#include "updater/MovieActionReaders.h"
 #include "updater/PositionManager.h"
 #include "updater/UpdateContext.h"
 
@@ -22,17 +24,19 @@ public:
     // walk; the names of the categories walked are removed from it.
     TMap defaultCategories;
 
+    // Does what a walk of the catalogue does, from what the update pass read
+    // of it (a whole transcript), without reading the registry again.
+    void Replay(const TCatalogueTranscript& transcript);
+
 protected:
     void BeginCategory() override;
     void Visit(LbProgressCallback callback, FILE* log) override;
     void EndCategory() override;
 
 private:
+    void PlaceTitle(int position);
+
     TPositionManager* manager;  // owned; null outside a category
     const TUpdateContext& context_;
     TUpdateJournal& journal_;
 };
-
-// The recorded position of a title: the decimal text read as by atoi, held
-// to the 32-bit range.
-int ParsePosition(const TString& text);

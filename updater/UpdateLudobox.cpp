@@ -4,6 +4,7 @@
 #include "core/Map.h"
 #include "core/Retirement.h"
 #include "core/String.h"
+#include "updater/CatalogueTranscript.h"
 #include "updater/DefaultCategories.h"
 #include "updater/OrderFileBackup.h"
 #include "updater/PositionsAction.h"
@@ -21,21 +22,27 @@ const char kNoJournalLine[] =
 
 // Migrates and files every title, finishing what an interrupted run began.
 void UpdateTitles(const TUpdateContext& context, TUpdateJournal& journal,
-                  LbProgressCallback callback, std::FILE* log) {
-    TUpdateMovieAction update(context, journal);
+                  TCatalogueTranscript& transcript, LbProgressCallback callback, std::FILE* log) {
+    TUpdateMovieAction update(context, journal, transcript);
     update.Walk(callback, log);
+    transcript.End(update.WalkComplete());
     journal.EndTitles(update.CatalogueFound() && update.WalkComplete());
 }
 
 // Brings each category's order file in line with the registry, and chooses
 // the default categories the trim removes. A rerun starts again from the order
-// files as they were before the first run touched them.
+// files as they were before the first run touched them. What the update pass
+// of this run read of the catalogue is replayed; a run that resumed past that
+// pass walks the catalogue again.
 void PlaceTitles(const TUpdateContext& context, TUpdateJournal& journal,
-                 LbProgressCallback callback) {
+                 const TCatalogueTranscript& transcript, LbProgressCallback callback) {
     RestoreOrderFiles(journal, context.contentFolder);
     TPositionsAction positions(context, journal);
     AddDefaultCategories(positions.defaultCategories);
-    positions.Walk(callback, nullptr);
+    if (transcript.IsWhole())
+        positions.Replay(transcript);
+    else
+        positions.Walk(callback, nullptr);
     TMap trimmed;
     journal.Retirement().ChooseTrimmedCategories(positions.defaultCategories, trimmed);
     journal.EndPositions(trimmed);
@@ -47,13 +54,14 @@ void RunSteps(const TUpdateContext& context, TUpdateJournal& journal, LbProgress
     if (journal.Resumed())
         std::fprintf(log, "Finishing an update that was interrupted.\n");
     std::fprintf(log, "Updating Titles:\n");
+    TCatalogueTranscript transcript;
     if (journal.Phase() == TUpdatePhase::Titles) {
-        UpdateTitles(context, journal, callback, log);
+        UpdateTitles(context, journal, transcript, callback, log);
     } else {
         WriteJournalTitleLines(log, journal);
     }
     if (journal.Phase() == TUpdatePhase::Positions)
-        PlaceTitles(context, journal, callback);
+        PlaceTitles(context, journal, transcript, callback);
     if (journal.Phase() == TUpdatePhase::Trim)
         RemoveDefaultCategories(log, context.contentFolder, journal.TrimNames());
     std::fprintf(log, "Done.\n\n");

@@ -3,8 +3,10 @@
 #include "core/Files.h"
 #include "core/Names.h"
 #include "core/PathCheck.h"
+#include "updater/CatalogueTranscript.h"
 #include "updater/DoUpdate2.h"
 #include "updater/FeaturedTitles.h"
+#include "updater/MovieActionReaders.h"
 #include "updater/UpdateJournal.h"
 #include "updater/UpdateLog.h"
 #include "updater/UpdateMovieActionRemains.h"
@@ -35,11 +37,17 @@ struct TUpdateMovieAction::TMigration {
     TFolderTree stagedListing;
 };
 
-TUpdateMovieAction::TUpdateMovieAction(const TUpdateContext& context, TUpdateJournal& journal)
-    : context_(context), journal_(journal) {}
+TUpdateMovieAction::TUpdateMovieAction(const TUpdateContext& context, TUpdateJournal& journal,
+                                       TCatalogueTranscript& transcript)
+    : context_(context), journal_(journal), transcript_(transcript) {}
+
+void TUpdateMovieAction::BeginCategory() {
+    transcript_.AddCategory(categoryName);
+}
 
 void TUpdateMovieAction::Visit(LbProgressCallback callback, FILE* log) {
     const int index = visited_++;
+    transcript_.AddTitle(titleName, ReadTitlePosition(moviesKey, titleKeyName));
     if (callback != nullptr)
         callback((categoryName + ": " + titleName).CStr());
     const TString titleFolderName = SafeFolderName(titleName);

@@ -15,16 +15,20 @@
 #include "updater/MovieAction.h"
 #include "updater/UpdateContext.h"
 
+class TCatalogueTranscript;
 class TUpdateJournal;
 class TDoUpdate2;
 struct TTitlePlan;
 
 class TUpdateMovieAction : public TMovieAction {
 public:
-    // journal: records and resumes the pass; both must outlive the action.
-    TUpdateMovieAction(const TUpdateContext& context, TUpdateJournal& journal);
+    // journal: records and resumes the pass; transcript: takes down what
+    // the positions pass needs of the catalogue. All must outlive the action.
+    TUpdateMovieAction(const TUpdateContext& context, TUpdateJournal& journal,
+                       TCatalogueTranscript& transcript);
 
 protected:
+    void BeginCategory() override;
     void Visit(LbProgressCallback callback, FILE* log) override;
 
 private:
@@ -44,6 +48,7 @@ private:
 
     const TUpdateContext& context_;
     TUpdateJournal& journal_;
+    TCatalogueTranscript& transcript_;
     int visited_ = 0;
     // The category folder this run has made (or found) last: the titles of
     // one category are filed one after another, and ask for it once.

@@ -8,6 +8,7 @@
 
 #include "core/RegKey.h"
 #include "tests/wine/updater/update_scene.h"
+#include "updater/CatalogueTranscript.h"
 #include "updater/DoUpdate2.h"
 #include "updater/FeaturedTitles.h"
 #include "updater/UpdateMovieAction.h"
@@ -27,7 +28,8 @@ std::string RunUpdate(const UpdateScene& scene) {
     FILE* log = std::fopen(logPath.c_str(), "w");
     EXPECT_NE(nullptr, log);
     UpdateRun run;
-    TUpdateMovieAction action(run.context, run.journal);
+    TCatalogueTranscript transcript;
+    TUpdateMovieAction action(run.context, run.journal, transcript);
     action.Walk(RecordProgress, log);
     if (log != nullptr)
         std::fclose(log);
@@ -187,9 +189,45 @@ TEST(TitleMigration, WithoutALogTheTitleIsStillFiled) {
     AddPinball(scene);
     scene.WriteEarlier();
     UpdateRun run;
-    TUpdateMovieAction action(run.context, run.journal);
+    TCatalogueTranscript transcript;
+    TUpdateMovieAction action(run.context, run.journal, transcript);
     action.Walk(nullptr, nullptr);
     EXPECT_TRUE(scene.disk.Exists(Filed("Pin_Ball\\zylmedia\\pinball.vng")));
+}
+
+TEST(TitleMigration, TakesDownTheCatalogueInWalkOrderForThePositionsPass) {
+    UpdateScene scene;
+    scene.earlier.Category("Sports")
+        .Title("A", "/a.vng")
+        .Position(2)
+        .Title("B", "/b.vng")
+        .Category("Games")
+        .Title("C", "/c.vng")
+        .Position(-1);
+    scene.WriteEarlier();
+    UpdateRun run;
+    TCatalogueTranscript transcript;
+    TUpdateMovieAction action(run.context, run.journal, transcript);
+    action.Walk(nullptr, nullptr);
+    transcript.End(action.WalkComplete());
+    ASSERT_TRUE(transcript.IsWhole());
+
+    // Walked from the last key; a title without a position is at 0.
+    const struct {
+        const char* name;
+        bool isCategory;
+        int position;
+    } expected[] = {
+        {"Games", true, 0}, {"C", false, -1}, {"Sports", true, 0}, {"B", false, 0}, {"A", false, 2},
+    };
+    const TPtrGroup<TTranscriptEntry>& entries = transcript.Entries();
+    ASSERT_EQ(5, entries.Count());
+    for (int i = 0; i < entries.Count(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_STREQ(expected[i].name, entries.At(i)->name.CStr());
+        EXPECT_EQ(expected[i].isCategory, entries.At(i)->isCategory);
+        EXPECT_EQ(expected[i].position, entries.At(i)->position);
+    }
 }
 
 TEST(TitleMigration, WithoutTheConsoleFolderTheTitleFailsAndNothingMoves) {

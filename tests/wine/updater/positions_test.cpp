@@ -11,6 +11,7 @@
 #include "tests/wine/support/FolderListing.h"
 #include "tests/wine/support/TempFolder.h"
 #include "tests/wine/updater/update_scene.h"
+#include "updater/CatalogueTranscript.h"
 #include "updater/PositionManager.h"
 #include "updater/PositionsAction.h"
 #include "updater/TitleOrder.h"
@@ -231,7 +232,27 @@ public:
 
 }  // namespace
 
-TEST(PositionsAction, AppliesTheRecordedPositionsInWalkOrder) {
+// The positions pass reads the catalogue by a walk of its own, or replays
+// what the update pass read of it: both must place alike.
+class PositionsPass : public ::testing::TestWithParam<bool> {
+protected:
+    // transcript: the catalogue as the update pass takes it down, in walk order.
+    void Run(TPositionsAction& action, const TCatalogueTranscript& transcript) {
+        if (GetParam()) {
+            ASSERT_TRUE(transcript.IsWhole());
+            action.Replay(transcript);
+        } else {
+            action.Walk(nullptr, nullptr);
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(ReadBy, PositionsPass, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Replay" : "Walk";
+                         });
+
+TEST_P(PositionsPass, AppliesTheRecordedPositionsInWalkOrder) {
     UpdateScene scene;
     for (const char* title : {"A", "B", "C", "Pinball", "Pinball #2"})
         scene.disk.MakeSubfolder(UpdateScene::Filed("Sports", title));
@@ -249,39 +270,54 @@ TEST(PositionsAction, AppliesTheRecordedPositionsInWalkOrder) {
         .Title("B", "/b.vng");
     scene.WriteEarlier();
     scene.registry.SetDefaultValue(UpdateScene::TitlePath("c1", "t4") + "\\position", "none");
+    TCatalogueTranscript transcript;
+    transcript.AddCategory(" Sports ");
+    transcript.AddTitle("B", 0);
+    transcript.AddTitle("Pinball", 3);
+    transcript.AddTitle("A", 2);
+    transcript.AddTitle("C", 1);
+    transcript.End(true);
 
     UpdateRun run;
     TPositionsAction action(run.context, run.journal);
-    action.Walk(nullptr, nullptr);
+    Run(action, transcript);
     // B first (no number): B, A, C, Pinball, Pinball #2; Pinball at 3: B, A, Pinball, C, ...;
     // A at 2 (its own place): unchanged; C at 1: C, B, A, Pinball, Pinball #2.
     EXPECT_EQ(OrderLine("C, B, A, Pinball, Pinball #2"),
               scene.disk.ReadBytes(UpdateScene::Filed("Sports", "metadata.txt")));
 }
 
-TEST(PositionsAction, TitleWithoutAPositionIsPlacedFirst) {
+TEST_P(PositionsPass, TitleWithoutAPositionIsPlacedFirst) {
     UpdateScene scene;
     scene.disk.MakeSubfolder(UpdateScene::Filed("Games", "A"));
     scene.disk.MakeSubfolder(UpdateScene::Filed("Games", "B"));
     scene.disk.WriteBytes(UpdateScene::Filed("Games", "metadata.txt"), "A, B");
     scene.earlier.Category("Games").Title("B", "/b.vng");
     scene.WriteEarlier();
+    TCatalogueTranscript transcript;
+    transcript.AddCategory("Games");
+    transcript.AddTitle("B", 0);
+    transcript.End(true);
     UpdateRun run;
     TPositionsAction action(run.context, run.journal);
-    action.Walk(nullptr, nullptr);
+    Run(action, transcript);
     EXPECT_EQ(OrderLine("B, A"), scene.disk.ReadBytes(UpdateScene::Filed("Games", "metadata.txt")));
 }
 
-TEST(PositionsAction, TakesEveryCategoryMetOutOfTheDefaultCategories) {
+TEST_P(PositionsPass, TakesEveryCategoryMetOutOfTheDefaultCategories) {
     UpdateScene scene;
-    for (const char* category : {"Sports", "sports", "My Games", "PUZZLES"})
+    TCatalogueTranscript transcript;
+    for (const char* category : {"Sports", "sports", "My Games", "PUZZLES"}) {
         scene.earlier.Category(category);
+        transcript.AddCategory(category);
+    }
+    transcript.End(true);
     scene.WriteEarlier();
     UpdateRun run;
     TPositionsProbe action(run);
     for (const char* name : {"cartoons", "puzzles", "sports", "games"})
         action.defaultCategories.Set(name, nullptr);
-    action.Walk(nullptr, nullptr);
+    Run(action, transcript);
     EXPECT_EQ(2, action.defaultCategories.Count());
     EXPECT_TRUE(action.HasDefault("cartoons"));
     EXPECT_TRUE(action.HasDefault("games"));

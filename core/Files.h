@@ -33,7 +33,9 @@ bool PathExists(const char* path);
 bool FileFound(const char* path, long long& size);
 long FileSize(const char* path);
 // Opens a text file for writing (text mode: line feeds are stored as CR LF),
-// replacing what it held; null on failure. Every text file is written this way.
+// replacing what it held; null on failure. The log is written this way; a
+// title's metadata.txt goes through a TTextFileWriter (core/TextFileWriter.h),
+// which stores the same bytes.
 std::FILE* OpenTextForWrite(const char* path);
 // Opens a file for appending bytes as they are (binary mode), making it when
 // missing; null on failure.

@@ -280,7 +280,7 @@ TEST_F(LbSaveTest, ParameterValuesFollowTheLineEndRule) {
     player.movieUrls = {"http://site/games/play.qmv"};
     player.parameterList = std::string(list, sizeof list);
     ASSERT_TRUE(Save());
-    // The text-mode file stores every line feed as CR LF.
+    // The file stores every line feed as CR LF, as a text-mode stream would.
     EXPECT_NE(Metadata().find("<parameters>\r\n"
                               "    <plain>a\r\r\nb</plain>\r\n"
                               "    <lone>a\r\nb</lone>\r\n"

@@ -369,10 +369,12 @@ int main(int argc, char** argv) {
             largest = &result;
     }
     if (smallest != nullptr && largest != smallest) {
-        std::printf("update cost per title at %d titles / at %d titles: %.2f\n",
+        std::printf("cost per title at %d titles / at %d titles: update %.2f, floor %.2f\n",
                     largest->run.titles, smallest->run.titles,
                     (largest->updateSeconds / largest->run.titles) /
-                        (smallest->updateSeconds / smallest->run.titles));
+                        (smallest->updateSeconds / smallest->run.titles),
+                    (largest->floorSeconds / largest->run.titles) /
+                        (smallest->floorSeconds / smallest->run.titles));
     }
     for (const Result& result : results) {
         if (result.run.categories == 1) {

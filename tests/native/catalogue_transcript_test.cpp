@@ -14,9 +14,9 @@ std::string Describe(const TCatalogueTranscript& transcript) {
     const TPtrGroup<TTranscriptEntry>& entries = transcript.Entries();
     for (int i = 0; i < entries.Count(); ++i) {
         const TTranscriptEntry& entry = *entries.At(i);
-        text += entry.isCategory ? "[" + std::string(entry.name.CStr()) + "] "
-                                 : std::string(entry.name.CStr()) + "=" +
-                                       std::to_string(entry.position) + " ";
+        text += entry.isCategory
+                    ? "[" + std::string(entry.name.CStr()) + "] "
+                    : std::string(entry.name.CStr()) + "=" + std::to_string(entry.position) + " ";
     }
     return text;
 }

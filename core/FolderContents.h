@@ -22,6 +22,17 @@ struct TFolderContents {
 // caller that deletes or moves must leave the folder alone.
 bool ReadFolderContents(const char* folder, TFolderContents& contents);
 
+// Adds the size of a part of a tree to the total, as FolderSize counts
+// (core/Files.h): a total held to the largest value a long of 32 bits
+// takes, and a part whose size is not known (negative) adds nothing.
+inline long long AddToFolderSize(long long total, long long part) {
+    const long long kLargestFolderSize = 2147483647LL;
+    if (part < 0)
+        return total;
+    const long long sum = total + part;
+    return sum > kLargestFolderSize ? kLargestFolderSize : sum;
+}
+
 // A folder's listing with the listings of all its subfolders, one for each
 // of contents.folders in the same order: what measuring a tree has seen, for
 // a move of the same tree that follows at once. Complete only when every

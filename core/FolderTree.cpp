@@ -12,9 +12,6 @@
 
 namespace {
 
-// The largest size FolderSize reports; bigger trees saturate here.
-const long long kLargestFolderSize = 2147483647LL;
-
 // parent + "\" + name, whether or not the parent ends in a backslash and the
 // name in one. An empty name fails: it would stand for the parent itself.
 bool JoinFolder(char* buffer, const char* parent, const char* name) {
@@ -116,13 +113,6 @@ bool TransferTree(const char* sourceParent, const char* sourceName, const char* 
     return RemoveEmptyFolder(source);
 }
 
-long long AddSaturated(long long total, long long part) {
-    if (part < 0)
-        return total;
-    const long long sum = total + part;
-    return sum > kLargestFolderSize ? kLargestFolderSize : sum;
-}
-
 long long MeasureTree(const char* folder, TFolderTree* tree);
 
 // The size of one listed entry of folder (which ends in a backslash); an entry
@@ -150,7 +140,7 @@ long long MeasureSubfolders(const char* folder, const TFolderContents& contents,
             complete = complete && subtree != nullptr;
         }
         const char* name = contents.folders.At(i)->CStr();
-        total = AddSaturated(total, EntrySize(folder, name, kEntryFolder, subtree));
+        total = AddToFolderSize(total, EntrySize(folder, name, kEntryFolder, subtree));
         complete = complete && (subtree == nullptr || subtree->complete);
     }
     return total;
@@ -164,7 +154,7 @@ long long MeasureEntryByEntry(const char* folder) {
         const int flags = ListFolder(folder, index, name);
         if (flags == 0)
             break;
-        total = AddSaturated(total, EntrySize(folder, name, flags));
+        total = AddToFolderSize(total, EntrySize(folder, name, flags));
     }
     return total;
 }
@@ -186,9 +176,9 @@ long long MeasureTree(const char* folder, TFolderTree* tree) {
         tree->complete = complete;
     // The listing tells each file's size, as FileSize would.
     if (contents.othersAllSized)
-        return AddSaturated(total, contents.othersListedBytes);
+        return AddToFolderSize(total, contents.othersListedBytes);
     for (int i = 0; i < contents.others.Count(); ++i)
-        total = AddSaturated(total, EntrySize(folder, contents.others.At(i)->CStr(), 0));
+        total = AddToFolderSize(total, EntrySize(folder, contents.others.At(i)->CStr(), 0));
     return total;
 }
 

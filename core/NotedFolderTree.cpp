@@ -7,8 +7,6 @@
 
 namespace {
 
-const long long kLargestFolderSize = 2147483647LL;
-
 // Characters Windows refuses in a name, or reads as a separator, a stream or
 // a short form.
 const char kUnplainCharacters[] = "<>:\"/\\|?*~";
@@ -68,19 +66,14 @@ TFolderTree* FolderOfLastName(TFolderTree& tree, const char* relativePath, TStri
     return nullptr;
 }
 
-long long AddSaturated(long long total, long long part) {
-    const long long sum = total + part;
-    return sum > kLargestFolderSize ? kLargestFolderSize : sum;
-}
-
 long long CompleteFolder(TFolderTree& tree) {
     tree.complete = true;
     tree.contents.folderFound = true;
     tree.contents.othersAllSized = true;
-    long long total = tree.contents.othersListedBytes;
+    long long total = AddToFolderSize(0, tree.contents.othersListedBytes);
     for (int i = 0; i < tree.subtrees.Count(); ++i)
-        total = AddSaturated(total, CompleteFolder(*tree.subtrees.At(i)));
-    return total > kLargestFolderSize ? kLargestFolderSize : total;
+        total = AddToFolderSize(total, CompleteFolder(*tree.subtrees.At(i)));
+    return total;
 }
 
 }  // namespace

@@ -120,7 +120,8 @@ void TDoUpdate2::NoteFile(const TString& path, long long size) {
         treeSpoiled = true;
 }
 
-// The title's old folder and each folder of `relative` in it.
+// The title's old folder and each folder of `relative` in it, the folders
+// that hold one first.
 void TDoUpdate2::NoteSourceFolders(const TString& relative) {
     const TString path = movieDir + relative;
     const char* text = path.CStr();
@@ -129,10 +130,7 @@ void TDoUpdate2::NoteSourceFolders(const TString& relative) {
         if (text[end] != '\\' && text[end] != '/')
             continue;
         folder.Assign(text, end + 1);
-        bool noted = false;
-        for (int i = 0; i < sourceFolders.Count() && !noted; ++i)
-            noted = *sourceFolders.At(i) == folder;
-        if (!noted && folder.IsValid())
+        if (folder.IsValid())
             sourceFolders.Add(folder.CStr());
     }
 }

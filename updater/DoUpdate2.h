@@ -51,7 +51,8 @@ public:
     // not be moved there, relative to the earlier media folder.
     const TPtrGroup<TString>& KeptFiles() const { return keptFiles; }
     // The folders that files were moved out of in this run, relative to the
-    // earlier media folder, each once, the folders that hold one first.
+    // earlier media folder, once for each file moved, the folders that hold
+    // one first (the retirement facts keep each once).
     const TPtrGroup<TString>& SourceFolders() const { return sourceFolders; }
     // The listing of the whole title folder as measured for metadata.txt is
     // kept in `tree`, which must be empty and outlive this object, for the

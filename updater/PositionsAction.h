@@ -7,7 +7,6 @@
 #include "core/Map.h"
 #include "updater/CatalogueTranscript.h"
 #include "updater/MovieAction.h"
-#include "updater/MovieActionReaders.h"
 #include "updater/PositionManager.h"
 #include "updater/UpdateContext.h"
 

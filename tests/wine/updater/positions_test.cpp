@@ -12,6 +12,7 @@
 #include "tests/wine/support/TempFolder.h"
 #include "tests/wine/updater/update_scene.h"
 #include "updater/CatalogueTranscript.h"
+#include "updater/MovieActionReaders.h"
 #include "updater/PositionManager.h"
 #include "updater/PositionsAction.h"
 #include "updater/TitleOrder.h"

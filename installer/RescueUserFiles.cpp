@@ -12,6 +12,7 @@
 #include "installer/ListRemainingFiles.h"
 #include "installer/MoveUserFiles.h"
 #include "installer/ObsoleteFiles.h"
+#include "updater/RunStop.h"
 #include "updater/UpdateContext.h"
 
 namespace {
@@ -70,12 +71,15 @@ void RetireFiles(std::FILE* log, const TUpdateContext& context, const TRetiremen
 
 }  // namespace
 
-void RescueUserFiles(std::FILE* log, const TUpdateContext& context, const TRetirement& retirement) {
+void RescueUserFiles(std::FILE* log, const TUpdateContext& context, const TRetirement& retirement,
+                     TRunStop& stop) {
     TRegKey tessarine(kVendorKeyPath);
     if (!tessarine.IsClosed())
         tessarine.DeleteSubKey(kProductKeyName);
-    if (IsRetirableFolder(context.consoleFolder) && IsRetirableFolder(context.libraryFolder))
+    if (!stop.Stopped() && IsRetirableFolder(context.consoleFolder) &&
+        IsRetirableFolder(context.libraryFolder))
         RetireFiles(log, context, retirement);
-    WriteConsoleFolder(context.libraryFolder.CStr());
+    if (!stop.Stopped())
+        WriteConsoleFolder(context.libraryFolder.CStr());
     tessarine.Close();
 }

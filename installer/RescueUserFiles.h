@@ -5,6 +5,7 @@
 #include <cstdio>
 
 class TRetirement;
+class TRunStop;
 struct TUpdateContext;
 
 // log: the update's open log; context: the run's folders, the earlier
@@ -19,5 +20,7 @@ struct TUpdateContext;
 // a run stopped half-way finds the console folder again when run once more.
 // A console folder that is no full path ending in a backslash, or names a
 // device, has no files to retire or rescue: only the registry steps are done
-// then.
-void RescueUserFiles(std::FILE* log, const TUpdateContext& context, const TRetirement& retirement);
+// then. A fault the rescue cannot get past stops the run (`stop`); the console
+// record is then left as it is, for the next run to do the step again.
+void RescueUserFiles(std::FILE* log, const TUpdateContext& context, const TRetirement& retirement,
+                     TRunStop& stop);

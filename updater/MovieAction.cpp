@@ -11,9 +11,9 @@ void TMovieAction::Walk(LbProgressCallback callback, FILE* log) {
     walkComplete_ = true;
     TSubKeyCursor cursor(categories);
     TString name;
-    while (cursor.NextName(name))
+    while (!Stopped() && cursor.NextName(name))
         WalkCategory(categories, name, callback, log);
-    walkComplete_ = walkComplete_ && cursor.Complete();
+    walkComplete_ = walkComplete_ && cursor.Complete() && !Stopped();
 }
 
 void TMovieAction::WalkCategory(const TRegKey& categories, const TString& name,
@@ -27,7 +27,7 @@ void TMovieAction::WalkCategory(const TRegKey& categories, const TString& name,
 
 void TMovieAction::WalkTitles(LbProgressCallback callback, FILE* log) {
     TSubKeyCursor cursor(moviesKey);
-    while (cursor.NextName(titleKeyName)) {
+    while (!Stopped() && cursor.NextName(titleKeyName)) {
         titleName = ReadSubKeyValue(moviesKey, titleKeyName);
         Visit(callback, log);
     }

@@ -21,7 +21,8 @@ public:
     void Walk(LbProgressCallback callback, FILE* log);
 
     // After a walk: whether the categories key was there, and whether every
-    // subkey of it and of each "movies" key was visited.
+    // subkey of it and of each "movies" key was visited (never after a walk
+    // that was stopped).
     bool CatalogueFound() const { return catalogueFound_; }
     bool WalkComplete() const { return walkComplete_; }
 
@@ -31,6 +32,8 @@ protected:
     ~TMovieAction() = default;
 
     virtual void Visit(LbProgressCallback callback, FILE* log) = 0;
+    // True when the walk must end where it is: the run was stopped.
+    virtual bool Stopped() const { return false; }
     virtual void BeginCategory() {}
     virtual void EndCategory() {}
 

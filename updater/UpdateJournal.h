@@ -44,6 +44,7 @@
 #include "core/Retirement.h"
 #include "core/String.h"
 #include "updater/JournalRecord.h"
+#include "updater/RunStop.h"
 #include "updater/UpdateContext.h"
 
 enum class TUpdatePhase { Titles, Positions, Trim, Rescue };
@@ -155,6 +156,11 @@ public:
     // What the retirement rule knows, from this run and the interrupted one.
     const TRetirement& Retirement() const { return retirement_; }
 
+    // Whether a fault stopped the run where it is (updater/RunStop.h): then
+    // nothing more is changed, and the journal stays for the next run.
+    TRunStop& RunStop() { return stop_; }
+    const TRunStop& RunStop() const { return stop_; }
+
     // The update's work is done: marks the journal finished, on the disk.
     void MarkFinished();
     // After every other effect of the run: the staging folder goes when it
@@ -191,4 +197,5 @@ private:
     TMap trimNames_;                          // lower-case names, no values
     bool anyFailure_;                         // a title failed or a file stayed behind
     TRetirement retirement_;
+    TRunStop stop_;
 };

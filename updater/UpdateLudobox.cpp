@@ -8,6 +8,7 @@
 #include "updater/DefaultCategories.h"
 #include "updater/OrderFileBackup.h"
 #include "updater/PositionsAction.h"
+#include "updater/RunStop.h"
 #include "updater/UpdateContext.h"
 #include "updater/UpdateJournal.h"
 #include "updater/UpdateLog.h"
@@ -48,27 +49,40 @@ void PlaceTitles(const TUpdateContext& context, TUpdateJournal& journal,
     journal.EndPositions(trimmed);
 }
 
-// Each step of the run, from where the journal says the run stands.
-void RunSteps(const TUpdateContext& context, TUpdateJournal& journal, LbProgressCallback callback,
-              TRescueStep rescue, std::FILE* log) {
-    if (journal.Resumed())
-        std::fprintf(log, "Finishing an update that was interrupted.\n");
-    std::fprintf(log, "Updating Titles:\n");
+// The update pass, the positions pass and the trim, from where the journal
+// says the run stands. Each step runs only while the run goes on.
+void RunTitleSteps(const TUpdateContext& context, TUpdateJournal& journal,
+                   LbProgressCallback callback, std::FILE* log) {
+    const TRunStop& stop = journal.RunStop();
     TCatalogueTranscript transcript;
     if (journal.Phase() == TUpdatePhase::Titles) {
         UpdateTitles(context, journal, transcript, callback, log);
     } else {
         WriteJournalTitleLines(log, journal);
     }
-    if (journal.Phase() == TUpdatePhase::Positions)
+    if (!stop.Stopped() && journal.Phase() == TUpdatePhase::Positions)
         PlaceTitles(context, journal, transcript, callback);
-    if (journal.Phase() == TUpdatePhase::Trim)
+    if (!stop.Stopped() && journal.Phase() == TUpdatePhase::Trim)
         RemoveDefaultCategories(log, context.contentFolder, journal.TrimNames());
+}
+
+// Each step of the run. The rescue retires the earlier version: it runs only
+// after every step before it went through, and the journal's record of its
+// start is on the disk.
+void RunSteps(const TUpdateContext& context, TUpdateJournal& journal, LbProgressCallback callback,
+              TRescueStep rescue, std::FILE* log) {
+    if (journal.Resumed())
+        std::fprintf(log, "Finishing an update that was interrupted.\n");
+    std::fprintf(log, "Updating Titles:\n");
+    RunTitleSteps(context, journal, callback, log);
+    TRunStop& stop = journal.RunStop();
+    if (stop.Stopped())
+        return;
     std::fprintf(log, "Done.\n\n");
     if (journal.Phase() != TUpdatePhase::Rescue)
         journal.BeginRescue(journal.Retirement().IsMediaFolderInUse(context.overlay));
-    if (rescue != nullptr)
-        rescue(log, context, journal.Retirement());
+    if (!stop.Stopped() && rescue != nullptr)
+        rescue(log, context, journal.Retirement(), stop);
 }
 
 }  // namespace
@@ -99,6 +113,13 @@ void RunContentUpdate(LbProgressCallback callback, TRescueStep rescue) {
         return;
     }
     RunSteps(context, journal, callback, rescue, log);
+    if (journal.RunStop().Stopped()) {
+        // Stopped as a kill would stop it: the journal stays, and the next
+        // run finishes the work.
+        std::fprintf(log, "%s\n", journal.RunStop().Line());
+        std::fclose(log);
+        return;
+    }
     journal.MarkFinished();
     std::fclose(log);
     journal.Finish();

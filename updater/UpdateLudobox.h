@@ -9,16 +9,21 @@
 #include "updater/MovieAction.h"
 
 class TRetirement;
+class TRunStop;
 struct TUpdateContext;
 
 // The last step of the update, which retires what the earlier version left
 // behind (the installer's rescue of user files). It writes its own lines into
-// the open log, and asks `retirement` what may go.
+// the open log, and asks `retirement` what may go. A fault it cannot get past
+// stops the run (`stop`): it then changes nothing more, and the next run does
+// the step again.
 typedef void (*TRescueStep)(std::FILE* log, const TUpdateContext& context,
-                            const TRetirement& retirement);
+                            const TRetirement& retirement, TRunStop& stop);
 
 // Runs the whole update once. The callback (may be null) hears
 // "category: title" before each title of the update pass. Returns at once,
 // touching nothing, when no console folder is recorded, no library folder is
-// recorded, or the log cannot be made.
+// recorded, or the log cannot be made. A run that a fault stopped
+// (updater/RunStop.h) ends with the one line that says why, and leaves its
+// journal for the next run.
 void RunContentUpdate(LbProgressCallback callback, TRescueStep rescue);

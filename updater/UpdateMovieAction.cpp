@@ -41,6 +41,10 @@ TUpdateMovieAction::TUpdateMovieAction(const TUpdateContext& context, TUpdateJou
                                        TCatalogueTranscript& transcript)
     : context_(context), journal_(journal), transcript_(transcript) {}
 
+bool TUpdateMovieAction::Stopped() const {
+    return journal_.RunStop().Stopped();
+}
+
 void TUpdateMovieAction::BeginCategory() {
     transcript_.AddCategory(categoryName);
 }

@@ -30,6 +30,7 @@ public:
 protected:
     void BeginCategory() override;
     void Visit(LbProgressCallback callback, FILE* log) override;
+    bool Stopped() const override;
 
 private:
     struct TMigration;

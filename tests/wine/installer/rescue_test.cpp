@@ -19,6 +19,7 @@
 #include "tests/wine/support/RegistrySandbox.h"
 #include "tests/wine/support/TempFolder.h"
 #include "tests/wine/support/TextOnDisk.h"
+#include "updater/RunStop.h"
 #include "updater/UpdateContext.h"
 
 namespace {
@@ -59,7 +60,9 @@ protected:
             ADD_FAILURE() << "cannot open the log";
             return std::string();
         }
-        RescueUserFiles(log, ContextOf(console, library), retirement);
+        TRunStop stop;
+        RescueUserFiles(log, ContextOf(console, library), retirement, stop);
+        EXPECT_FALSE(stop.Stopped()) << stop.Line();
         std::fclose(log);
         return root.ReadBytes("UpgradeLog.txt");
     }

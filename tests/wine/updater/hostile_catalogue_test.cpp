@@ -20,7 +20,7 @@ namespace {
 
 int g_rescues = 0;
 
-void RecordRescue(std::FILE* log, const TUpdateContext&, const TRetirement&) {
+void RecordRescue(std::FILE* log, const TUpdateContext&, const TRetirement&, TRunStop&) {
     ++g_rescues;
     std::fprintf(log, "rescue\n");
 }

@@ -19,6 +19,7 @@
 #include "tests/wine/support/RegistrySandbox.h"
 #include "tests/wine/support/TempFolder.h"
 #include "tests/wine/support/TextOnDisk.h"
+#include "updater/RunStop.h"
 #include "updater/UpdateContext.h"
 #include "updater/UpdateJournal.h"
 #include "updater/UpdateLudobox.h"
@@ -39,7 +40,8 @@ struct RescueCall {
 };
 RescueCall g_rescue;
 
-void RecordRescue(std::FILE* log, const TUpdateContext& context, const TRetirement& retirement) {
+void RecordRescue(std::FILE* log, const TUpdateContext& context, const TRetirement& retirement,
+                  TRunStop&) {
     ++g_rescue.calls;
     g_rescue.console = context.consoleFolder.CStr();
     g_rescue.library = context.libraryFolder.CStr();
@@ -299,6 +301,50 @@ TEST_F(UpdateDriverTest, FinishesAnInterruptedRunFromItsJournal) {
     EXPECT_EQ(Console(), g_rescue.console);
     EXPECT_TRUE(g_rescue.strayMayGo);
     EXPECT_TRUE(root.Exists("Old\\Content\\Zylmedia\\Pinball\\pinball.vng"));
+    EXPECT_FALSE(root.Exists("New\\staging"));
+}
+
+// A fault that stops the run ends it as a kill would: one line in the log,
+// the journal kept, no "done"; the next run finishes from the journal and
+// goes straight to the step that stopped.
+void StoppingRescue(std::FILE* log, const TUpdateContext& context, const TRetirement& retirement,
+                    TRunStop& stop) {
+    RecordRescue(log, context, retirement, stop);
+    stop.Stop("The rescue stopped: %s", "a test fault");
+}
+
+TEST_F(UpdateDriverTest, AStoppedRunKeepsItsJournalAndTheNextRunFinishesIt) {
+    EarlierLibrary earlier(Console());
+    earlier.Category("Sports").Title("Pinball", "xyz://site/games/pinball.vng");
+    Seed(earlier);
+
+    RunContentUpdate(RecordProgress, StoppingRescue);
+
+    EXPECT_EQ(OnDisk("Updating Titles:\n"
+                     "Success - [Sports: Pinball]\n"
+                     "Removing default category: cartoons\n"
+                     "Removing default category: classics\n"
+                     "Removing default category: favorites\n"
+                     "Removing default category: games\n"
+                     "Removing default category: more\n"
+                     "Removing default category: puzzles\n"
+                     "Done.\n\n"
+                     "rescue\n"
+                     "The rescue stopped: a test fault\n"),
+              Log());
+    EXPECT_TRUE(root.Exists("New\\Update$journal.txt"));
+
+    RunContentUpdate(RecordProgress, RecordRescue);
+
+    EXPECT_EQ(OnDisk("Finishing an update that was interrupted.\n"
+                     "Updating Titles:\n"
+                     "Success - [Sports: Pinball]\n"
+                     "Done.\n\n"
+                     "rescue\n"),
+              Log());
+    EXPECT_EQ(2, g_rescue.calls);
+    EXPECT_EQ((std::vector<std::string>{"Sports: Pinball"}), g_progress);
+    EXPECT_FALSE(root.Exists("New\\Update$journal.txt"));
     EXPECT_FALSE(root.Exists("New\\staging"));
 }
 

@@ -12,7 +12,6 @@
 #include "core/PtrGroup.h"
 #include "core/Vocabulary.h"
 #include "updater/JournalRecord.h"
-#include "updater/UpdateMovieAction.h"
 
 namespace {
 

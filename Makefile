@@ -25,7 +25,9 @@ bench: deps
 	@bash tools/build.sh bench
 	@bash tools/bench.sh
 
-# The release: dist/ludobox-native-<version>-win32.zip and its symbols archive.
+# The release: dist/ludobox-native-<version>-win32.zip and its symbols archive;
+# its DLLs signed when LB_SIGN_PFX and LB_SIGN_PASS_FILE, or LB_SIGN_CERT and
+# LB_SIGN_KEY, give a key (README.md, "Signing").
 dist: deps
 	@bash tools/dist.sh
 

@@ -22,5 +22,5 @@ add_custom_target(dist_zip ALL
                           --mingw-dlltool ${LB_MINGW_DLLTOOL}
                           --llvm-dlltool ${LB_LLVM_DLLTOOL}
                   DEPENDS LbSave LbInstaller
-                  COMMENT "Release zip in ${LB_DIST_DIR}"
+                  COMMENT "Release zip (in ${LB_DIST_DIR} unless LB_DIST_OUT names another folder)"
                   VERBATIM)

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Builds the release zip twice from this tree: once in place (dist/, brought
-# up to date), once from a copy of the tree at another path in a fresh build
-# folder; then compares the bytes. A difference means that the build depends
-# on where or when it ran.
+# Builds the release zip twice from this tree: once in place (into dist/, or
+# the folder given, brought up to date), once from a copy of the tree at
+# another path in a fresh build folder; then compares the bytes. A difference
+# means that the build depends on where or when it ran. Both builds see the
+# same environment: with a signing key and SOURCE_DATE_EPOCH, both sign.
+#
+#   check-reproducible.sh [FOLDER]
 set -euo pipefail
+out=$(realpath -m "${1:-dist}")
 cd "$(dirname "$0")/.."
 root=$PWD
-bash tools/dist.sh >/dev/null
+bash tools/dist.sh "$out" >/dev/null
 shopt -s nullglob
-first=(dist/ludobox-native-*-win32.zip dist/ludobox-native-*-win32-symbols.zip)
+first=("$out"/ludobox-native-*-win32.zip "$out"/ludobox-native-*-win32-symbols.zip)
 if [ ${#first[@]} -ne 2 ]; then
-  echo "reproducible: no release zip in dist/ (make dist writes it)" >&2
+  echo "reproducible: no release zip in $out (make dist writes it)" >&2
   exit 1
 fi
 work=$root/build/reproducible
@@ -19,14 +23,14 @@ mkdir -p "$work/copy"
 # The tree as it stands: tracked and new files, without what git ignores.
 git ls-files -z -co --exclude-standard |
   tar --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -xf - -C "$work/copy"
-(cd "$work/copy" && bash tools/dist.sh >"$work/build.log" 2>&1) || {
+(cd "$work/copy" && bash tools/dist.sh "$work/again" >"$work/build.log" 2>&1) || {
   cat "$work/build.log" >&2
   echo "reproducible: the second build failed" >&2
   exit 1
 }
 status=0
 for zip in "${first[@]}"; do
-  again=$work/copy/$zip
+  again=$work/again/${zip##*/}
   if cmp -s "$zip" "$again"; then
     echo "reproducible: $zip: same bytes"
   else

@@ -8,6 +8,9 @@ packages=(
   # llvm-dlltool: the release's MSVC-format import libraries; lld-link: the
   # MSVC-ABI host that links against them.
   llvm lld
+  # osslsigncode: the Authenticode signature of a signed make dist; openssl: the
+  # 32-bit lane's throwaway signing key.
+  osslsigncode openssl
   googletest libbenchmark-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   wine wine64

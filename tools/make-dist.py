@@ -10,7 +10,13 @@ stripped DLLs, their .def files, the import libraries made from those (lib/),
 the CMake package (cmake/), include/, INTEGRATING.md and SHA256SUMS.
 DIR/ludobox-native-V-win32-symbols.zip holds the unstripped DLLs (the same code
 at the same addresses, with the debug information) for tools/symbolize.sh.
-DIR/SHA256SUMS lists the two archives.
+DIR/SHA256SUMS lists the two archives. LB_DIST_OUT, when set, replaces DIR.
+
+With a signing key in the environment (tools/authenticode.py), the release's
+DLLs are signed after they are stripped, before SHA256SUMS is made; the
+symbols archive keeps them unsigned. The signature adds the certificate table
+and changes the checksum, nothing else: code and data stay at the same
+addresses as in the unstripped DLLs. One line tells whether they were signed.
 
 The archives are reproducible: members in a fixed order, one fixed date, fixed
 permissions, no extra fields; the DLLs carry no time stamp (linked with
@@ -25,6 +31,9 @@ import subprocess
 import sys
 import tempfile
 import zipfile
+
+import authenticode
+import pe_image
 
 FIXED_DATE = (1980, 1, 1, 0, 0, 0)
 
@@ -57,19 +66,6 @@ def read(path):
         return f.read()
 
 
-def pe_checksum(image, checksum_at):
-    """The PE image checksum: 16-bit words summed with end-around carry, the
-    checksum field counted as zero, plus the file length."""
-    total = 0
-    padded = image + b"\0" * (len(image) % 2)
-    for at in range(0, len(padded), 2):
-        if checksum_at <= at < checksum_at + 4:
-            continue
-        total += padded[at] | (padded[at + 1] << 8)
-        total = (total & 0xFFFF) + (total >> 16)
-    return (total & 0xFFFF) + len(image)
-
-
 def stripped(strip, dll):
     """The DLL without its symbols and debug sections. strip stamps the PE
     header with the current time: the stamp goes back to 0, as the linker
@@ -78,13 +74,11 @@ def stripped(strip, dll):
         out = os.path.join(work, os.path.basename(dll))
         subprocess.run([strip, "--strip-all", "-o", out, dll], check=True)
         image = bytearray(read(out))
-    pe = struct.unpack_from("<I", image, 0x3C)[0]
-    if image[pe:pe + 4] != b"PE\0\0":
-        raise SystemExit(f"make-dist: {dll} is not a PE image")
-    struct.pack_into("<I", image, pe + 8, 0)  # COFF header: TimeDateStamp
-    checksum_at = pe + 24 + 64  # optional header: CheckSum
-    struct.pack_into("<I", image, checksum_at, pe_checksum(bytes(image), checksum_at))
-    return bytes(image)
+    try:
+        struct.pack_into("<I", image, pe_image.time_stamp_at(image), 0)
+    except pe_image.NotPeImage as error:
+        raise SystemExit(f"make-dist: {dll} is not a PE image: {error}")
+    return pe_image.with_checksum(image)
 
 
 def public_def(text, name):
@@ -135,6 +129,10 @@ def main():
     parser.add_argument("--mingw-dlltool", required=True)
     parser.add_argument("--llvm-dlltool", required=True)
     args = parser.parse_args()
+    try:
+        signer = authenticode.signer_from(os.environ)
+    except authenticode.SigningError as error:
+        raise SystemExit(f"make-dist: {error}")
 
     base = f"ludobox-native-{args.version}-win32"
     release = {}
@@ -143,6 +141,11 @@ def main():
         name = os.path.basename(dll)
         release[name] = stripped(args.strip, dll)
         symbols[name] = read(dll)
+        if signer:
+            try:
+                release[name] = authenticode.sign(release[name], name, signer)
+            except authenticode.SigningError as error:
+                raise SystemExit(f"make-dist: {error}")
     for definition in args.defs:
         name = os.path.basename(definition)
         release[name] = public_def(read(definition), name)
@@ -159,18 +162,20 @@ def main():
     release["SHA256SUMS"] = sums_text(release)
     symbols["SHA256SUMS"] = sums_text(symbols)
 
-    os.makedirs(args.out, exist_ok=True)
-    release_zip = os.path.join(args.out, base + ".zip")
-    symbols_zip = os.path.join(args.out, base + "-symbols.zip")
+    out = os.environ.get("LB_DIST_OUT") or args.out
+    os.makedirs(out, exist_ok=True)
+    release_zip = os.path.join(out, base + ".zip")
+    symbols_zip = os.path.join(out, base + "-symbols.zip")
     write_zip(release_zip, base, release)
     write_zip(symbols_zip, base + "-symbols", symbols)
     archives = {os.path.basename(p): read(p) for p in (release_zip, symbols_zip)}
-    with open(os.path.join(args.out, "SHA256SUMS"), "wb") as f:
+    with open(os.path.join(out, "SHA256SUMS"), "wb") as f:
         f.write(sums_text(archives))
     for name in sorted(release):
         if name.endswith(".dll"):
             print(f"{name}: {len(symbols[name])} bytes, {len(release[name])} stripped")
     print(release_zip)
+    print(authenticode.summary(signer, [os.path.basename(dll) for dll in args.dll]))
     return 0
 
 

@@ -58,6 +58,27 @@ bool TransferSubfolders(const TFolderContents& contents, const char* source, con
     return true;
 }
 
+// A junction or directory link goes as a link: removed (RemoveDirectoryA
+// takes the link away, not what it points at) or renamed whole. What it
+// points at is never listed, moved or deleted.
+bool TransferLinks(const TFolderContents& contents, const char* source, const char* target,
+                   TreeMode mode) {
+    char from[kPathBufferSize];
+    char to[kPathBufferSize];
+    for (int i = 0; i < contents.links.Count(); ++i) {
+        const char* name = contents.links.At(i)->CStr();
+        if (!FormatPath(from, "%s%c%s", source, '\\', name))
+            return false;
+        if (mode == TreeMode::kDelete) {
+            if (!RemoveEmptyFolder(from))
+                return false;
+        } else if (!FormatPath(to, "%s%c%s", target, '\\', name) || !RenameFile(from, to)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool TransferFiles(const TFolderContents& contents, const char* source, const char* target,
                    TreeMode mode) {
     char from[kPathBufferSize];
@@ -107,6 +128,8 @@ bool TransferTree(const char* sourceParent, const char* sourceName, const char* 
     }
 
     if (!TransferSubfolders(contents, source, target, mode, listed))
+        return false;
+    if (!TransferLinks(contents, source, target, mode))
         return false;
     if (!TransferFiles(contents, source, target, mode))
         return false;
@@ -246,6 +269,11 @@ bool FinishMoveFolder(const char* sourceParent, const char* sourceName, const ch
 }
 
 bool DeleteFolder(const char* parent, const char* name) {
+    // A folder to delete that is itself a link goes as a link; below it, the
+    // listing tells the links apart.
+    char folder[kPathBufferSize];
+    if (JoinFolder(folder, parent, name) && IsFolderLink(folder))
+        return RemoveEmptyFolder(folder);
     return TransferTree(parent, name, nullptr, nullptr, TreeMode::kDelete, nullptr);
 }
 

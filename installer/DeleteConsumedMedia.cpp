@@ -29,6 +29,18 @@ bool PruneFolder(const char* folder, const char* relative, const TRetirement& re
         allWent = PruneFolder(path, relativePath, retirement) && allWent;
         RemoveEmptyFolder(path);
     }
+    // A link goes as a link, when its name may go like a file's; what it
+    // points at is left alone.
+    for (int i = 0; i < contents.links.Count(); ++i) {
+        const char* name = contents.links.At(i)->CStr();
+        if (!FormatPath(path, "%s%s", folder, name) ||
+            !FormatPath(relativePath, "%s%s", relative, name)) {
+            allWent = false;
+            continue;
+        }
+        if (retirement.MayDeleteMedia(relativePath) && !RemoveEmptyFolder(path))
+            allWent = false;
+    }
     for (int i = 0; i < contents.others.Count(); ++i) {
         const char* name = contents.others.At(i)->CStr();
         if (!FormatPath(path, "%s%s", folder, name) ||

@@ -2,10 +2,11 @@
 // how its path is spelled: "C:\OLDLIB~1\", "C:\Old Library Folder\.\",
 // "C:\Old Library Folder\\", "c:\x\..\old library folder\" and the plain path
 // are one folder, and so is a folder reached through a junction, a directory
-// link or another drive letter, which only the file system can tell: the
-// volume serial number and file index of the folder. Every decision of the form "is this the same
-// folder" or "is this inside that folder" is made here, never by comparing the texts that the
-// registry or the setup program gave.
+// link or another drive letter, which only the file system can tell: a
+// marker file made in the folder is seen through the other path. Every
+// decision of the form "is this the same folder" or "is this inside that
+// folder" is made here, never by comparing the texts that the registry or the
+// setup program gave.
 #pragma once
 
 class TString;
@@ -36,9 +37,10 @@ bool ResolveFolderPathInto(const char* path, char* buffer);
 enum class TIdentity { Different, Same, Unknown };
 
 // Whether both paths name one folder. Their resolved paths first; where these
-// differ, the volume serial number and file index of the folders (a folder
-// reached through a junction, a directory link, a substituted or mapped
-// drive). A path that names nothing is a different folder. Paths that cannot
+// differ, a marker file made in one folder and looked for through the other
+// (a folder reached through a junction, a directory link, a substituted or
+// mapped drive); the system removes it again. A path that names nothing is a
+// different folder; folders of which neither can be written are Unknown. Paths that cannot
 // be resolved are compared as they are, ignoring letter case.
 TIdentity CompareFolders(const char* a, const char* b);
 // CompareFolders is Same.
@@ -48,15 +50,17 @@ bool MayBeSameFolder(const char* a, const char* b);
 
 // Whether path (a file or a folder) is the folder or lies inside it: by the
 // resolved paths and whole components, or, where the folder exists, when the
-// path or one of the folders above it has the folder's identity (inside
-// through a link). Different when either path cannot be resolved.
+// path or one of the folders above it is the folder by CompareFolders'
+// marker (inside through a link). Different when either path cannot be
+// resolved, or the folder does not exist.
 TIdentity CompareInside(const char* path, const char* folder);
 // CompareInside is Same.
 bool IsInsideFolder(const char* path, const char* folder);
 
 // Whether both paths name one existing file: the same full path in its long
-// form, or the same volume serial number and file index. Different when
-// either does not exist.
+// form, or one name in two folders that CompareFolders finds are one.
+// Different when either does not exist, or the names differ (two names of one
+// file, a hard link, are two: deleting one keeps the file).
 TIdentity CompareFiles(const char* a, const char* b);
 // CompareFiles is Same.
 bool IsSameFile(const char* a, const char* b);

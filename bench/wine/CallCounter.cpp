@@ -12,7 +12,7 @@
 namespace {
 
 // Room for every watched function (see kWatched).
-const int kSlots = 44;
+const int kSlots = 43;
 
 long long g_counts[kCallPhases][kSlots];
 long long* g_row = g_counts[kPhaseTitles];
@@ -315,13 +315,10 @@ const Watched kWatched[] = {
     {"RegGetValueA", CallKind::Registry, nullptr},
     // A subkey's default value read in one call.
     LB_WATCH(41, CallKind::Registry, RegQueryValueA),
-    // A folder's identity where its resolved paths differ (with CreateFileA
-    // and CloseHandle above).
-    LB_WATCH(42, CallKind::FileSystem, GetFileInformationByHandle),
     // Seen in the C run-time's own import table: the writes that reach the
     // system, from fflush, fclose or a stream that writes through. It stays
     // the last slot.
-    LB_WATCH(43, CallKind::FileSystem, WriteFile),
+    LB_WATCH(42, CallKind::FileSystem, WriteFile),
 };
 const int kWatchedCount = sizeof kWatched / sizeof kWatched[0];
 static_assert(kWatchedCount <= kSlots, "more watched functions than slots");

@@ -1,8 +1,8 @@
-// Folder identity through Windows: the full path (GetFullPathNameA), the long
-// form of what exists (GetLongPathNameA), and, where the resolved paths
-// differ, the volume serial number and file index of what they name
-// (GetFileInformationByHandle on a handle opened with backup semantics, which
-// opens folders too). All of these read; none changes the disk.
+// Folder identity through Windows: the full path (GetFullPathNameA) and the
+// long form of what exists (GetLongPathNameA), which only read; and, where
+// the resolved paths differ, the file system's own answer: a marker file made
+// in one folder and looked for through the other path (TIdentityMarker),
+// which the system removes again.
 #include <windows.h>
 
 #include <cstring>
@@ -11,84 +11,29 @@
 #include "core/FolderIdentity.h"
 #include "core/PathCheck.h"
 #include "core/String.h"
+#include "core/win32/IdentityMarker.h"
 
 namespace {
 
-struct TFileIdentity {
-    DWORD volume;
-    DWORD indexHigh;
-    DWORD indexLow;
-    bool isFolder;
-};
-
-// The file or folder, whichever it is.
-bool operator==(const TFileIdentity& a, const TFileIdentity& b) {
-    return a.volume == b.volume && a.indexHigh == b.indexHigh && a.indexLow == b.indexLow;
-}
-
-enum class TIdentityRead { Read, Missing, Unreadable };
-
-// Only "not there" tells that a path names nothing; any other failure (access
-// denied, a share or drive that does not answer) leaves it open.
-bool IsNotThere(DWORD error) {
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-
-// The path without its closing backslash, which names a file too; a drive's
-// root ("C:\") keeps it.
-bool OpenablePath(const char* path, char* buffer) {
-    if (!StripBackslash(buffer, path))
-        return false;
-    const std::size_t length = std::strlen(buffer);
-    if (length > 0 && buffer[length - 1] == ':')
-        return AppendBackslash(buffer, path);
-    return true;
-}
-
-// The identity of the file or folder at the path, a link followed to what it
-// points at.
-TIdentityRead ReadIdentity(const char* path, TFileIdentity& identity) {
-    char openable[kPathBufferSize];
-    if (!OpenablePath(path, openable))
-        return TIdentityRead::Unreadable;
-    HANDLE handle = CreateFileA(openable, FILE_READ_ATTRIBUTES,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        return IsNotThere(error) ? TIdentityRead::Missing : TIdentityRead::Unreadable;
+// Two folders (resolved, ending in a backslash) whose texts differ: one
+// folder when a marker made in either is seen through the other; different
+// when either does not exist.
+TIdentity CompareByMarker(const char* a, const char* b) {
+    {
+        TIdentityMarker marker(a);
+        if (marker.IsPlaced())
+            return marker.SeenIn(b);
+        if (marker.WhyNotPlaced() == TIdentity::Different)
+            return TIdentity::Different;
     }
-    BY_HANDLE_FILE_INFORMATION information;
-    const bool read = GetFileInformationByHandle(handle, &information) != FALSE;
-    CloseHandle(handle);
-    if (!read)
-        return TIdentityRead::Unreadable;
-    identity.volume = information.dwVolumeSerialNumber;
-    identity.indexHigh = information.nFileIndexHigh;
-    identity.indexLow = information.nFileIndexLow;
-    identity.isFolder = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    return TIdentityRead::Read;
+    // The first folder cannot be written: the other may be.
+    TIdentityMarker marker(b);
+    return marker.IsPlaced() ? marker.SeenIn(a) : marker.WhyNotPlaced();
 }
 
-// Two paths whose resolved texts differ: one file or folder when both exist
-// with one identity; different when either names nothing.
-TIdentity CompareIdentities(const char* a, const char* b) {
-    TFileIdentity identityA;
-    TFileIdentity identityB;
-    const TIdentityRead readA = ReadIdentity(a, identityA);
-    if (readA == TIdentityRead::Missing)
-        return TIdentity::Different;
-    const TIdentityRead readB = ReadIdentity(b, identityB);
-    if (readB == TIdentityRead::Missing)
-        return TIdentity::Different;
-    if (readA == TIdentityRead::Unreadable || readB == TIdentityRead::Unreadable)
-        return TIdentity::Unknown;
-    return identityA == identityB ? TIdentity::Same : TIdentity::Different;
-}
-
-// Whether the path or one of the folders above it, up to its root, has the
-// folder's identity. path: resolved, ending in a backslash.
-TIdentity CompareAncestors(const char* path, const TFileIdentity& folder) {
+// Whether the path (resolved, ending in a backslash) or one of the folders
+// above it, up to its root, is the marked folder.
+TIdentity SeenInPathOrAbove(const char* path, const TIdentityMarker& marker) {
     char at[kPathBufferSize];
     std::strcpy(at, path);
     bool unknown = false;
@@ -96,20 +41,27 @@ TIdentity CompareAncestors(const char* path, const TFileIdentity& folder) {
         if (at[end - 1] != '\\')
             continue;
         at[end] = '\0';
-        TFileIdentity identity;
-        switch (ReadIdentity(at, identity)) {
-            case TIdentityRead::Read:
-                if (identity == folder)
-                    return TIdentity::Same;
-                break;
-            case TIdentityRead::Unreadable:
+        switch (marker.SeenIn(at)) {
+            case TIdentity::Same:
+                return TIdentity::Same;
+            case TIdentity::Unknown:
                 unknown = true;
                 break;
-            case TIdentityRead::Missing:
+            case TIdentity::Different:
                 break;
         }
     }
     return unknown ? TIdentity::Unknown : TIdentity::Different;
+}
+
+// Whether anything is at the path: Different when it is known that nothing
+// is, Unknown when it cannot be told.
+TIdentity NothingThere(const char* path) {
+    if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES)
+        return TIdentity::Unknown;
+    const DWORD error = GetLastError();
+    const bool notThere = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    return notThere ? TIdentity::Different : TIdentity::Unknown;
 }
 
 // The full path of the path (".", ".." and doubled separators taken out) into
@@ -188,7 +140,7 @@ TIdentity CompareFolders(const char* a, const char* b) {
     }
     if (IsSamePathText(resolvedA, resolvedB))
         return TIdentity::Same;
-    return CompareIdentities(resolvedA, resolvedB);
+    return CompareByMarker(resolvedA, resolvedB);
 }
 
 bool IsSameFolder(const char* a, const char* b) {
@@ -207,19 +159,11 @@ TIdentity CompareInside(const char* path, const char* folder) {
         return TIdentity::Different;
     if (IsPathTextInside(resolvedPath, resolvedFolder))
         return TIdentity::Same;
-    TFileIdentity folderIdentity;
-    switch (ReadIdentity(resolvedFolder, folderIdentity)) {
-        case TIdentityRead::Read:
-            // A file holds nothing but itself, which the text has told.
-            if (!folderIdentity.isFolder)
-                return TIdentity::Different;
-            return CompareAncestors(resolvedPath, folderIdentity);
-        case TIdentityRead::Missing:
-            return TIdentity::Different;
-        case TIdentityRead::Unreadable:
-            break;
-    }
-    return TIdentity::Unknown;
+    // A file, or nothing, holds no folder: the marker cannot be made in it.
+    const TIdentityMarker marker(resolvedFolder);
+    if (!marker.IsPlaced())
+        return marker.WhyNotPlaced();
+    return SeenInPathOrAbove(resolvedPath, marker);
 }
 
 bool IsInsideFolder(const char* path, const char* folder) {
@@ -227,14 +171,28 @@ bool IsInsideFolder(const char* path, const char* folder) {
 }
 
 TIdentity CompareFiles(const char* a, const char* b) {
-    char resolvedA[kPathBufferSize];
-    char resolvedB[kPathBufferSize];
     if (a == nullptr || b == nullptr)
         return TIdentity::Different;
-    if (ResolveFilePath(a, resolvedA) && ResolveFilePath(b, resolvedB) &&
-        IsSamePathText(resolvedA, resolvedB))
+    char resolvedA[kPathBufferSize];
+    char resolvedB[kPathBufferSize];
+    if (!ResolveFilePath(a, resolvedA))
+        return NothingThere(a);
+    if (!ResolveFilePath(b, resolvedB))
+        return NothingThere(b);
+    if (IsSamePathText(resolvedA, resolvedB))
         return TIdentity::Same;
-    return CompareIdentities(a, b);
+    // One file reached two ways has one name in two paths that reach one
+    // folder. (Two names of one file, a hard link, are two: deleting one
+    // keeps the file.)
+    const char* nameA = std::strrchr(resolvedA, '\\');
+    const char* nameB = std::strrchr(resolvedB, '\\');
+    if (nameA == nullptr || nameB == nullptr || CompareNoCase(nameA, nameB) != 0)
+        return TIdentity::Different;
+    const TString folderA = ParentFolder(resolvedA);
+    const TString folderB = ParentFolder(resolvedB);
+    if (!folderA.IsValid() || !folderB.IsValid())
+        return TIdentity::Unknown;
+    return CompareFolders(folderA.CStr(), folderB.CStr());
 }
 
 bool IsSameFile(const char* a, const char* b) {

@@ -147,8 +147,10 @@ AliasRun RunThroughAlias(const AliasCase& c) {
 }
 
 const AliasRun& PlainRun(Entry entry) {
-    static const AliasRun update = RunThroughAlias({"", Entry::UpdateLudobox, Reach::Plain, Reach::Plain});
-    static const AliasRun install = RunThroughAlias({"", Entry::DoInstall, Reach::Plain, Reach::Plain});
+    static const AliasRun update =
+        RunThroughAlias({"", Entry::UpdateLudobox, Reach::Plain, Reach::Plain});
+    static const AliasRun install =
+        RunThroughAlias({"", Entry::DoInstall, Reach::Plain, Reach::Plain});
     return entry == Entry::UpdateLudobox ? update : install;
 }
 
@@ -181,10 +183,14 @@ TEST_P(AliasOverlayTest, IsAnOverlayInstallThatLosesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Aliases, AliasOverlayTest,
     testing::Values(
-        AliasCase{"UpdateConsoleRecordThroughLink", Entry::UpdateLudobox, Reach::Link, Reach::Plain},
-        AliasCase{"UpdateLibraryRecordThroughLink", Entry::UpdateLudobox, Reach::Plain, Reach::Link},
-        AliasCase{"UpdateConsoleRecordThroughDrive", Entry::UpdateLudobox, Reach::Drive, Reach::Plain},
-        AliasCase{"UpdateLibraryRecordThroughDrive", Entry::UpdateLudobox, Reach::Plain, Reach::Drive},
+        AliasCase{"UpdateConsoleRecordThroughLink", Entry::UpdateLudobox, Reach::Link,
+                  Reach::Plain},
+        AliasCase{"UpdateLibraryRecordThroughLink", Entry::UpdateLudobox, Reach::Plain,
+                  Reach::Link},
+        AliasCase{"UpdateConsoleRecordThroughDrive", Entry::UpdateLudobox, Reach::Drive,
+                  Reach::Plain},
+        AliasCase{"UpdateLibraryRecordThroughDrive", Entry::UpdateLudobox, Reach::Plain,
+                  Reach::Drive},
         AliasCase{"InstallConsoleRecordThroughLink", Entry::DoInstall, Reach::Link, Reach::Plain},
         AliasCase{"InstallFolderThroughLink", Entry::DoInstall, Reach::Plain, Reach::Link},
         AliasCase{"InstallConsoleRecordThroughDrive", Entry::DoInstall, Reach::Drive, Reach::Plain},

@@ -77,7 +77,8 @@ std::string WithoutBackslash(std::string path) {
 DirectoryLink::DirectoryLink(const std::string& link, const std::string& target) {
     const std::string bare = WithoutBackslash(link);
     const size_t cut = bare.rfind('\\');
-    const std::string unixParent = cut == std::string::npos ? "" : UnixName(bare.substr(0, cut + 1));
+    const std::string unixParent =
+        cut == std::string::npos ? "" : UnixName(bare.substr(0, cut + 1));
     const std::string unixTarget = UnixName(WithoutBackslash(target));
     if (unixParent.empty() || unixTarget.empty()) {
         ADD_FAILURE() << "no Unix name for " << link << " or " << target;

@@ -20,8 +20,8 @@ bool IsNotThere(DWORD error) {
 // A name no other marker uses: this process's, and a count within it.
 void MakeName(char* name, std::size_t size) {
     static unsigned long count = 0;
-    std::snprintf(name, size, "~lbid-%lu-%lu.tmp", static_cast<unsigned long>(GetCurrentProcessId()),
-                  ++count);
+    std::snprintf(name, size, "~lbid-%lu-%lu.tmp",
+                  static_cast<unsigned long>(GetCurrentProcessId()), ++count);
 }
 
 }  // namespace
@@ -33,12 +33,10 @@ TIdentityMarker::TIdentityMarker(const char* folder)
         MakeName(name_, sizeof name_);
         if (folder == nullptr || !FormatPath(path, "%s%s", folder, name_))
             return;
-        handle_ = CreateFileA(path, DELETE | FILE_READ_ATTRIBUTES,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              CREATE_NEW,
-                              FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY |
-                                  FILE_FLAG_DELETE_ON_CLOSE,
-                              nullptr);
+        handle_ = CreateFileA(
+            path, DELETE | FILE_READ_ATTRIBUTES,
+            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (handle_ != INVALID_HANDLE_VALUE) {
             placed_ = true;
             return;

@@ -106,14 +106,7 @@ AliasRun RunThroughAlias(const AliasCase& c) {
         TempFolder temp;
         const std::string root = LongForm(temp.Path());
         const std::string folder = root + kFolderName + "\\";
-        EarlierLibrary earlier(folder);
-        earlier.Category("Sports")
-            .Title("Pinball", "xyz://site/games/pinball.vng")
-            .With("xyz://site/games/pinball/table.bin");
-        earlier.Category("Puzzles").Title("Tiles", "xyz://site/puzzles/tiles.vng");
-        earlier.UserFile("notes.txt").UserFile("saves\\game1.sav").ObsoleteFiles();
-        const bool written =
-            earlier.Write() && WriteFileMakingFolders(folder + "SaveApp.exe", "the program");
+        const bool written = WriteOverlayLibrary(folder);
         // Made in every run, so that every run leaves the same folder behind.
         DirectoryLink link(root + kLinkName, folder);
         DriveLetter drive(folder);

@@ -6,9 +6,9 @@
 //
 // Reading a folder's volume serial number (GetFileInformationByHandle) waits
 // for Wine's mount manager, another process; under the emulator that runs
-// the shipped 32-bit DLLs' tests that wait was measured to hang at random,
-// with the answer's wake-up taken by a second thread of the process. The
-// marker needs nothing but the file system.
+// the shipped 32-bit DLLs' tests that wait was seen to hang at random (two
+// threads of the process blocked on one pipe, the server and the mount
+// manager idle). The marker needs nothing but the file system.
 #pragma once
 
 #include "core/FolderIdentity.h"

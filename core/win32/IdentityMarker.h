@@ -20,7 +20,8 @@ public:
     ~TIdentityMarker();
 
     // The folder could be written: there is a marker to look for. When it
-    // could not, Placed says why: Different when the folder does not exist.
+    // could not, WhyNotPlaced says why: Different when the folder does not
+    // exist, else Unknown.
     bool IsPlaced() const { return placed_; }
     TIdentity WhyNotPlaced() const { return whyNot_; }
 

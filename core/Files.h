@@ -28,6 +28,9 @@ bool RemoveEmptyFolder(const char* path);
 bool SetReadOnly(const char* path, bool readOnly);
 bool PathExists(const char* path, bool& isFolder);
 bool PathExists(const char* path);
+// True when the path names a link to a folder (a junction or a directory
+// link), not the folder it points at.
+bool IsFolderLink(const char* path);
 // True when a file (not a folder) is at the path; `size` is its size as the
 // system tells it, or -1 when it tells none.
 bool FileFound(const char* path, long long& size);
@@ -71,6 +74,10 @@ int ListFolder(const char* folder, int index, char* name);
 // -1 when there is none, or when the size does not fit a long (FileSize then
 // says what it is).
 long ListedFileSize();
+// Whether the entry that ListFolder gave last is a link to a folder elsewhere
+// (a junction or a directory link: a folder with the reparse point
+// attribute). Its listing would be that of the folder it points at.
+bool ListedEntryIsLink();
 // Whether the last search that ListFolder started found its folder: false for
 // a path that names nothing, or a file, where a folder would list "." first.
 bool ListedFolderFound();

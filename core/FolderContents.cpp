@@ -29,7 +29,10 @@ bool ReadFolderContents(const char* folder, TFolderContents& contents) {
         if (flags == 0)
             return true;
         const bool isFolder = (flags & kEntryFolder) != 0;
-        if (!KeepName(isFolder ? contents.folders : contents.others, name)) {
+        TPtrGroup<TString>& group = !isFolder             ? contents.others
+                                    : ListedEntryIsLink() ? contents.links
+                                                          : contents.folders;
+        if (!KeepName(group, name)) {
             ListFolder(nullptr, 0, nullptr);  // ends the abandoned search
             return false;
         }

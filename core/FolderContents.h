@@ -1,5 +1,7 @@
 // The whole listing of one folder, read before anything in it changes, split
-// into its subfolders and its other entries (hidden ones included).
+// into its subfolders, the links to folders elsewhere (junctions and
+// directory links, which are never listed into), and its other entries
+// (hidden ones included).
 #pragma once
 
 #include "core/PtrGroup.h"
@@ -7,6 +9,9 @@
 
 struct TFolderContents {
     TPtrGroup<TString> folders;
+    // Junctions and directory links: what they hold belongs to the folder
+    // they point at, so they are taken away as links, never emptied.
+    TPtrGroup<TString> links;
     TPtrGroup<TString> others;
     // The sizes of the others as the listing gave them, summed; meaningful
     // only when the listing told every one of them.

@@ -1,9 +1,12 @@
 // One folder, one identity. A folder is known by what Windows resolves, not by
 // how its path is spelled: "C:\OLDLIB~1\", "C:\Old Library Folder\.\",
 // "C:\Old Library Folder\\", "c:\x\..\old library folder\" and the plain path
-// are one folder. Every decision of the form "is this the same folder" or "is
-// this inside that folder" is made here, never by comparing the texts that
-// the registry or the setup program gave.
+// are one folder, and so is a folder reached through a junction, a directory
+// link or another drive letter, which only the file system can tell: a
+// marker file made in the folder is seen through the other path. Every
+// decision of the form "is this the same folder" or "is this inside that
+// folder" is made here, never by comparing the texts that the registry or the
+// setup program gave.
 #pragma once
 
 class TString;
@@ -27,15 +30,37 @@ bool ResolveFolderPath(const char* path, TString& resolved);
 // The same into a buffer of kPathBufferSize bytes, with no allocation.
 bool ResolveFolderPathInto(const char* path, char* buffer);
 
-// True when both paths name one folder: their resolved paths are the same,
-// letter case ignored. Paths that cannot be resolved are compared as they
-// are, ignoring letter case.
-bool IsSameFolder(const char* a, const char* b);
+// What Windows tells of two paths: one folder (or file), two, or nothing
+// certain (one exists but could not be opened: access denied, a share or
+// drive that does not answer). Where the answer is not known, the safe side
+// holds: nothing is deleted because it might be somewhere else too.
+enum class TIdentity { Different, Same, Unknown };
 
-// True when path (a file or a folder) is the folder or lies inside it, by the
-// resolved paths and whole components.
+// Whether both paths name one folder. Their resolved paths first; where these
+// differ, a marker file made in one folder and looked for through the other
+// (a folder reached through a junction, a directory link, a substituted or
+// mapped drive); the system removes it again. A path that names nothing is a
+// different folder; folders of which neither can be written are Unknown. Paths that cannot
+// be resolved are compared as they are, ignoring letter case.
+TIdentity CompareFolders(const char* a, const char* b);
+// CompareFolders is Same.
+bool IsSameFolder(const char* a, const char* b);
+// CompareFolders is not Different: one folder, or perhaps one.
+bool MayBeSameFolder(const char* a, const char* b);
+
+// Whether path (a file or a folder) is the folder or lies inside it: by the
+// resolved paths and whole components, or, where the folder exists, when the
+// path or one of the folders above it is the folder by CompareFolders'
+// marker (inside through a link). Different when either path cannot be
+// resolved, or the folder does not exist.
+TIdentity CompareInside(const char* path, const char* folder);
+// CompareInside is Same.
 bool IsInsideFolder(const char* path, const char* folder);
 
-// True when both paths name one existing file: the same full path in its long
-// form, letter case ignored. False when either does not exist.
+// Whether both paths name one existing file: the same full path in its long
+// form, or one name in two folders that CompareFolders finds are one.
+// Different when either does not exist, or the names differ (two names of one
+// file, a hard link, are two: deleting one keeps the file).
+TIdentity CompareFiles(const char* a, const char* b);
+// CompareFiles is Same.
 bool IsSameFile(const char* a, const char* b);

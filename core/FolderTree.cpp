@@ -58,16 +58,20 @@ bool TransferSubfolders(const TFolderContents& contents, const char* source, con
     return true;
 }
 
-bool TransferFiles(const TFolderContents& contents, const char* source, const char* target,
-                   TreeMode mode) {
+// The entries of one group of a listing: deleted with `remove`, or renamed
+// into the target. A junction or directory link goes as a link (removed with
+// RemoveEmptyFolder, which takes the link away, not what it points at, or
+// renamed whole): what it points at is never listed, moved or deleted.
+bool TransferEntries(const TPtrGroup<TString>& names, const char* source, const char* target,
+                     TreeMode mode, bool (*remove)(const char*)) {
     char from[kPathBufferSize];
     char to[kPathBufferSize];
-    for (int i = 0; i < contents.others.Count(); ++i) {
-        const char* name = contents.others.At(i)->CStr();
+    for (int i = 0; i < names.Count(); ++i) {
+        const char* name = names.At(i)->CStr();
         if (!FormatPath(from, "%s%c%s", source, '\\', name))
             return false;
         if (mode == TreeMode::kDelete) {
-            if (!RemoveFile(from))
+            if (!remove(from))
                 return false;
         } else {
             if (!FormatPath(to, "%s%c%s", target, '\\', name))
@@ -108,7 +112,9 @@ bool TransferTree(const char* sourceParent, const char* sourceName, const char* 
 
     if (!TransferSubfolders(contents, source, target, mode, listed))
         return false;
-    if (!TransferFiles(contents, source, target, mode))
+    if (!TransferEntries(contents.links, source, target, mode, RemoveEmptyFolder))
+        return false;
+    if (!TransferEntries(contents.others, source, target, mode, RemoveFile))
         return false;
     return RemoveEmptyFolder(source);
 }
@@ -246,6 +252,11 @@ bool FinishMoveFolder(const char* sourceParent, const char* sourceName, const ch
 }
 
 bool DeleteFolder(const char* parent, const char* name) {
+    // A folder to delete that is itself a link goes as a link; below it, the
+    // listing tells the links apart.
+    char folder[kPathBufferSize];
+    if (JoinFolder(folder, parent, name) && IsFolderLink(folder))
+        return RemoveEmptyFolder(folder);
     return TransferTree(parent, name, nullptr, nullptr, TreeMode::kDelete, nullptr);
 }
 

@@ -55,16 +55,18 @@ bool HasKey(const TMap& map, const char* key) {
 
 }  // namespace
 
-bool MayRetireEntry(const char* entryPath, const char* libraryFolder) {
-    return !IsPathTextInside(libraryFolder, entryPath);
+bool MayRetireEntry(TIdentity libraryInsideEntry) {
+    return libraryInsideEntry == TIdentity::Different;
 }
 
-TUserFileStep UserFileStep(bool targetExists, bool targetIsFolder, bool sameFile) {
+TUserFileStep UserFileStep(bool targetExists, bool targetIsFolder, TIdentity sameFile) {
     if (!targetExists)
         return TUserFileStep::Move;
     // A folder of that name is no copy, and a file that is its own target
-    // (one file spelled two ways) is already where it belongs.
-    return targetIsFolder || sameFile ? TUserFileStep::Stay : TUserFileStep::DeleteSource;
+    // (one file reached two ways) is already where it belongs.
+    if (targetIsFolder || sameFile != TIdentity::Different)
+        return TUserFileStep::Stay;
+    return TUserFileStep::DeleteSource;
 }
 
 bool MayDiscardFromRemains(const char* relativePath) {

@@ -16,6 +16,7 @@
 //     default category and no title was filed into it.
 #pragma once
 
+#include "core/FolderIdentity.h"
 #include "core/Map.h"
 #include "core/PtrGroup.h"
 #include "core/String.h"
@@ -30,19 +31,22 @@ extern const char* const kObsoleteFiles[kObsoleteFileCount];
 // title's files: only what MayDeleteMedia allows goes from it.
 extern const char* const kObsoleteMediaFolder;
 
-// An obsolete entry (its resolved path) may go unless it is the library
-// folder or holds it: a library installed into the console folder's
-// "Download" folder stays.
-bool MayRetireEntry(const char* entryPath, const char* libraryFolder);
+// An obsolete entry may go only when the library folder is known to lie
+// outside it (CompareInside of the library folder and the entry, by path or
+// through a link): a library installed into the console folder's "Download"
+// folder stays, and so does an entry whose relation to it cannot be told.
+bool MayRetireEntry(TIdentity libraryInsideEntry);
 
 // What the rescue does with a user file of the console folder whose place in
 // the library is `target`.
 enum class TUserFileStep {
     Move,          // nothing is there: the file moves
     DeleteSource,  // the library's own copy wins
-    Stay,          // a folder holds the place, or the file is its own target
+    Stay,          // a folder holds the place, or the file is (or may be) its own target
 };
-TUserFileStep UserFileStep(bool targetExists, bool targetIsFolder, bool sameFile);
+// sameFile: CompareFiles of the user file and its target. Only a target known
+// to be another file wins; one that may be the file itself leaves it alone.
+TUserFileStep UserFileStep(bool targetExists, bool targetIsFolder, TIdentity sameFile);
 
 // What an earlier run left of a title in the staging folder may be deleted
 // only when it holds nothing but what the rebuild makes again: a file there

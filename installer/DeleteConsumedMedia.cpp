@@ -6,6 +6,26 @@
 
 namespace {
 
+// Deletes with `remove` each of the names in the folder that the retirement
+// rule lets go; false when one that may go could not.
+bool PruneEntries(const TPtrGroup<TString>& names, const char* folder, const char* relative,
+                  const TRetirement& retirement, bool (*remove)(const char*)) {
+    bool allWent = true;
+    char path[kPathBufferSize];
+    char relativePath[kPathBufferSize];
+    for (int i = 0; i < names.Count(); ++i) {
+        const char* name = names.At(i)->CStr();
+        if (!FormatPath(path, "%s%s", folder, name) ||
+            !FormatPath(relativePath, "%s%s", relative, name)) {
+            allWent = false;
+            continue;
+        }
+        if (retirement.MayDeleteMedia(relativePath) && !remove(path))
+            allWent = false;
+    }
+    return allWent;
+}
+
 // folder: full path ending in a backslash; relative: the same folder relative
 // to the media folder ("" or ending in a backslash).
 bool PruneFolder(const char* folder, const char* relative, const TRetirement& retirement) {
@@ -29,16 +49,11 @@ bool PruneFolder(const char* folder, const char* relative, const TRetirement& re
         allWent = PruneFolder(path, relativePath, retirement) && allWent;
         RemoveEmptyFolder(path);
     }
-    for (int i = 0; i < contents.others.Count(); ++i) {
-        const char* name = contents.others.At(i)->CStr();
-        if (!FormatPath(path, "%s%s", folder, name) ||
-            !FormatPath(relativePath, "%s%s", relative, name)) {
-            allWent = false;
-            continue;
-        }
-        if (retirement.MayDeleteMedia(relativePath) && !RemoveFile(path))
-            allWent = false;
-    }
+    // A link goes as a link, when its name may go like a file's; what it
+    // points at is left alone.
+    allWent =
+        PruneEntries(contents.links, folder, relative, retirement, RemoveEmptyFolder) && allWent;
+    allWent = PruneEntries(contents.others, folder, relative, retirement, RemoveFile) && allWent;
     return allWent;
 }
 

@@ -11,7 +11,8 @@ void ListRemainingFiles(std::FILE* log, const char* folder) {
             return;
         if (!FormatPath(path, "%s%s", folder, name))
             continue;
-        if ((flags & kEntryFolder) == 0) {
+        // A link that stayed is listed itself, never what it points at.
+        if ((flags & kEntryFolder) == 0 || ListedEntryIsLink()) {
             std::fprintf(log, "%s\n", path);
             continue;
         }

@@ -11,7 +11,8 @@ namespace {
 void MoveOneFile(std::FILE* log, const char* source, const char* target) {
     bool targetIsFolder = false;
     const bool targetExists = PathExists(target, targetIsFolder);
-    const bool sameFile = targetExists && !targetIsFolder && IsSameFile(source, target);
+    const TIdentity sameFile =
+        targetExists && !targetIsFolder ? CompareFiles(source, target) : TIdentity::Different;
     switch (UserFileStep(targetExists, targetIsFolder, sameFile)) {
         case TUserFileStep::Move:
             if (RenameFile(source, target))
@@ -40,8 +41,14 @@ void MoveTree(std::FILE* log, const char* source, const char* target, const char
         if (!FormatPath(from, "%s%s", source, name.CStr()) ||
             !FormatPath(to, "%s%s", target, name.CStr()))
             continue;
-        if (!IsSameFolder(from, libraryFolder))
+        if (!MayBeSameFolder(from, libraryFolder))
             MoveTree(log, from, to, libraryFolder);
+    }
+    // A junction or directory link is taken away as a link: the files of the
+    // folder it points at are not the earlier version's to move.
+    for (int i = 0; i < contents.links.Count(); ++i) {
+        if (FormatPath(from, "%s%s", source, contents.links.At(i)->CStr()))
+            RemoveEmptyFolder(from);
     }
     for (int i = 0; i < contents.others.Count(); ++i) {
         const char* name = contents.others.At(i)->CStr();

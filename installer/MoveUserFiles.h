@@ -11,9 +11,11 @@
 // missing stays. A file whose twin already lives in the target is deleted
 // (the library's copy wins); a file whose place in the target is taken by a
 // folder stays, and so does a file that is its own target by identity (one
-// file spelled two ways: IsSameFile, core/FolderIdentity.h). A source folder
-// that is the target folder itself (a library folder inside the console
-// folder) is passed over. Each moved file is logged as "rescued: %s\n" with its new
+// file reached two ways, or perhaps so: CompareFiles, core/FolderIdentity.h).
+// A source folder that is (or may be) the target folder itself (a library
+// folder inside the console folder, or a folder reached through a link) is
+// passed over. A junction or directory link is removed as a link; the folder
+// it points at is never walked. Each moved file is logged as "rescued: %s\n" with its new
 // path; each emptied source folder is removed.
 void MoveUserFiles(std::FILE* log, const char* sourceParent, const char* sourceName,
                    const char* targetParent, const char* targetName);

@@ -15,10 +15,10 @@ bool IsFolderEntry(const char* entry) {
     return length > 0 && entry[length - 1] == '/';
 }
 
-// An entry that is the new library folder, or holds it, stays.
+// An entry that is the new library folder, or holds it (by its path or
+// through a link), stays; so does one whose relation to it cannot be told.
 bool HoldsLibrary(const char* path, const char* libraryFolder) {
-    char resolved[kPathBufferSize];
-    return ResolveFolderPathInto(path, resolved) && !MayRetireEntry(resolved, libraryFolder);
+    return !MayRetireEntry(CompareInside(libraryFolder, path));
 }
 
 // listed: the entry as the list has it; entry: the same with backslashes.

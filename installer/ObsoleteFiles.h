@@ -11,7 +11,8 @@ class TRetirement;
 // path ending in a backslash, as resolved). A file loses its read-only
 // attribute first; a folder is deleted with everything in it, except the
 // media folder, of which only what `retirement` allows goes. An entry the
-// rule keeps for holding the library folder (MayRetireEntry) is not deleted.
+// rule keeps for holding the library folder, by its path or through a link,
+// or for perhaps holding it (MayRetireEntry) is not deleted.
 // Writes "Failed to delete: %s\n" with the full path of each entry that could
 // not be deleted, or was kept for holding the library.
 void DeleteObsoleteFiles(std::FILE* log, const char* consoleFolder, const char* libraryFolder,

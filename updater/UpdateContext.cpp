@@ -34,5 +34,8 @@ void SettleConsoleFolder(TUpdateContext& context, const TString& consoleFolder) 
         SubFolder(SubFolder(context.consoleFolder, Vocab::content), Vocab::zylmedia);
     if (!ResolveFolderPath(context.earlierMediaFolder.CStr(), context.earlierMediaOnDisk))
         context.earlierMediaOnDisk = context.earlierMediaFolder;
-    context.overlay = IsSameFolder(context.consoleFolder.CStr(), context.libraryFolder.CStr());
+    // One folder by its identity too (a junction, a directory link, another
+    // drive letter), and, where that cannot be told, perhaps one: nothing of
+    // it is then moved onto itself or deleted for a copy of itself.
+    context.overlay = MayBeSameFolder(context.consoleFolder.CStr(), context.libraryFolder.CStr());
 }

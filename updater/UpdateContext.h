@@ -23,8 +23,9 @@ struct TUpdateContext {
     // search its folder for it on every call. The log keeps the spelling
     // above.
     TString earlierMediaOnDisk;
-    // The console folder is the library folder, however the two records spell
-    // it: an overlay install.
+    // The console folder is the library folder (or may be: MayBeSameFolder,
+    // core/FolderIdentity.h), however the two records reach it: an overlay
+    // install.
     bool overlay = false;
 };
 

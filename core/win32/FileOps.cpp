@@ -66,6 +66,16 @@ bool RemoveEmptyFolder(const char* path) {
     return RemoveDirectoryA(path) != FALSE;
 }
 
+bool IsFolderLink(const char* path) {
+    // Without a closing backslash, so that the link itself is asked.
+    char bare[kPathBufferSize];
+    if (!Fits(path) || !StripBackslash(bare, path))
+        return false;
+    const DWORD attributes = GetFileAttributesA(bare);
+    const DWORD link = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & link) == link;
+}
+
 bool SetReadOnly(const char* path, bool readOnly) {
     if (!Fits(path))
         return false;

@@ -1,12 +1,8 @@
 // Folder identity through Windows: the full path (GetFullPathNameA) and the
-// long form of what exists (GetLongPathNameA). Both only read; neither
-// changes the disk.
-//
-// A folder's volume serial number and file index (GetFileInformationByHandle)
-// would also tell a folder reached through a mounted folder or a substituted
-// drive; reading them asks the volume manager, which hangs Wine's 32-bit half
-// under the emulator that runs the shipped DLLs' tests. Identity here is the
-// resolved path.
+// long form of what exists (GetLongPathNameA), which only read; and, where
+// the resolved paths differ, the file system's own answer: a marker file made
+// in one folder and looked for through the other path (TIdentityMarker),
+// which the system removes again.
 #include <windows.h>
 
 #include <cstring>
@@ -15,8 +11,58 @@
 #include "core/FolderIdentity.h"
 #include "core/PathCheck.h"
 #include "core/String.h"
+#include "core/win32/IdentityMarker.h"
 
 namespace {
+
+// Two folders (resolved, ending in a backslash) whose texts differ: one
+// folder when a marker made in either is seen through the other; different
+// when either does not exist.
+TIdentity CompareByMarker(const char* a, const char* b) {
+    {
+        TIdentityMarker marker(a);
+        if (marker.IsPlaced())
+            return marker.SeenIn(b);
+        if (marker.WhyNotPlaced() == TIdentity::Different)
+            return TIdentity::Different;
+    }
+    // The first folder cannot be written: the other may be.
+    TIdentityMarker marker(b);
+    return marker.IsPlaced() ? marker.SeenIn(a) : marker.WhyNotPlaced();
+}
+
+// Whether the path (resolved, ending in a backslash) or one of the folders
+// above it, up to its root, is the marked folder.
+TIdentity SeenInPathOrAbove(const char* path, const TIdentityMarker& marker) {
+    char at[kPathBufferSize];
+    std::strcpy(at, path);
+    bool unknown = false;
+    for (std::size_t end = std::strlen(at); end > 0; --end) {
+        if (at[end - 1] != '\\')
+            continue;
+        at[end] = '\0';
+        switch (marker.SeenIn(at)) {
+            case TIdentity::Same:
+                return TIdentity::Same;
+            case TIdentity::Unknown:
+                unknown = true;
+                break;
+            case TIdentity::Different:
+                break;
+        }
+    }
+    return unknown ? TIdentity::Unknown : TIdentity::Different;
+}
+
+// Whether anything is at the path: Different when it is known that nothing
+// is, Unknown when it cannot be told.
+TIdentity NothingThere(const char* path) {
+    if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES)
+        return TIdentity::Unknown;
+    const DWORD error = GetLastError();
+    const bool notThere = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    return notThere ? TIdentity::Different : TIdentity::Unknown;
+}
 
 // The full path of the path (".", ".." and doubled separators taken out) into
 // buffer; false when it cannot be had or does not fit.
@@ -85,25 +131,70 @@ bool ResolveFolderPath(const char* path, TString& resolved) {
     return true;
 }
 
-bool IsSameFolder(const char* a, const char* b) {
+TIdentity CompareFolders(const char* a, const char* b) {
     char resolvedA[kPathBufferSize];
     char resolvedB[kPathBufferSize];
-    if (!ResolveFolderPathInto(a, resolvedA) || !ResolveFolderPathInto(b, resolvedB))
-        return a != nullptr && b != nullptr && CompareNoCase(a, b) == 0;
-    return IsSamePathText(resolvedA, resolvedB);
+    if (!ResolveFolderPathInto(a, resolvedA) || !ResolveFolderPathInto(b, resolvedB)) {
+        const bool sameText = a != nullptr && b != nullptr && CompareNoCase(a, b) == 0;
+        return sameText ? TIdentity::Same : TIdentity::Different;
+    }
+    if (IsSamePathText(resolvedA, resolvedB))
+        return TIdentity::Same;
+    return CompareByMarker(resolvedA, resolvedB);
+}
+
+bool IsSameFolder(const char* a, const char* b) {
+    return CompareFolders(a, b) == TIdentity::Same;
+}
+
+bool MayBeSameFolder(const char* a, const char* b) {
+    return CompareFolders(a, b) != TIdentity::Different;
+}
+
+TIdentity CompareInside(const char* path, const char* folder) {
+    char resolvedPath[kPathBufferSize];
+    char resolvedFolder[kPathBufferSize];
+    if (!ResolveFolderPathInto(path, resolvedPath) ||
+        !ResolveFolderPathInto(folder, resolvedFolder))
+        return TIdentity::Different;
+    if (IsPathTextInside(resolvedPath, resolvedFolder))
+        return TIdentity::Same;
+    // A file, or nothing, holds no folder: the marker cannot be made in it.
+    const TIdentityMarker marker(resolvedFolder);
+    if (!marker.IsPlaced())
+        return marker.WhyNotPlaced();
+    return SeenInPathOrAbove(resolvedPath, marker);
 }
 
 bool IsInsideFolder(const char* path, const char* folder) {
-    char resolvedPath[kPathBufferSize];
-    char resolvedFolder[kPathBufferSize];
-    return ResolveFolderPathInto(path, resolvedPath) &&
-           ResolveFolderPathInto(folder, resolvedFolder) &&
-           IsPathTextInside(resolvedPath, resolvedFolder);
+    return CompareInside(path, folder) == TIdentity::Same;
+}
+
+TIdentity CompareFiles(const char* a, const char* b) {
+    if (a == nullptr || b == nullptr)
+        return TIdentity::Different;
+    char resolvedA[kPathBufferSize];
+    char resolvedB[kPathBufferSize];
+    if (!ResolveFilePath(a, resolvedA))
+        return NothingThere(a);
+    if (!ResolveFilePath(b, resolvedB))
+        return NothingThere(b);
+    if (IsSamePathText(resolvedA, resolvedB))
+        return TIdentity::Same;
+    // One file reached two ways has one name in two paths that reach one
+    // folder. (Two names of one file, a hard link, are two: deleting one
+    // keeps the file.)
+    const char* nameA = std::strrchr(resolvedA, '\\');
+    const char* nameB = std::strrchr(resolvedB, '\\');
+    if (nameA == nullptr || nameB == nullptr || CompareNoCase(nameA, nameB) != 0)
+        return TIdentity::Different;
+    const TString folderA = ParentFolder(resolvedA);
+    const TString folderB = ParentFolder(resolvedB);
+    if (!folderA.IsValid() || !folderB.IsValid())
+        return TIdentity::Unknown;
+    return CompareFolders(folderA.CStr(), folderB.CStr());
 }
 
 bool IsSameFile(const char* a, const char* b) {
-    char resolvedA[kPathBufferSize];
-    char resolvedB[kPathBufferSize];
-    return ResolveFilePath(a, resolvedA) && ResolveFilePath(b, resolvedB) &&
-           IsSamePathText(resolvedA, resolvedB);
+    return CompareFiles(a, b) == TIdentity::Same;
 }

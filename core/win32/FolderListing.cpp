@@ -2,6 +2,8 @@
 // One search stays open between calls (the module-wide listing state), so a
 // caller asking for index 0, 1, 2, ... pays one step per call; an index at or
 // below the current position, or another folder, restarts the search.
+#include <windows.h>
+
 #include <io.h>
 
 #include <climits>
@@ -110,6 +112,11 @@ long ListedFileSize() {
     if (g_listing.entry.size > static_cast<_fsize_t>(LONG_MAX))
         return -1;
     return static_cast<long>(g_listing.entry.size);
+}
+
+bool ListedEntryIsLink() {
+    const unsigned link = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    return SearchIsOpen() && (g_listing.entry.attrib & link) == link;
 }
 
 bool ListedFolderFound() {

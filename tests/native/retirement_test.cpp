@@ -122,40 +122,38 @@ TEST(MediaRetirement, TheMediaFolderIsInUseOnlyOnAnOverlayThatFiledIntoIt) {
     EXPECT_FALSE(unknown.IsMediaFolderInUse(false));
 }
 
-TEST(EntryRetirement, AnEntryThatIsOrHoldsTheLibraryStays) {
+TEST(EntryRetirement, AnEntryGoesOnlyWhenTheLibraryIsKnownToLieOutsideIt) {
     struct Case {
-        const char* entry;
-        const char* library;
+        TIdentity libraryInsideEntry;
         bool mayGo;
     };
     const Case cases[] = {
-        {"C:\\Old\\Download\\", "C:\\Lib\\", true},
-        {"C:\\Old\\Download\\", "C:\\Old\\Download\\Lib\\", false},
-        {"C:\\Old\\Download\\", "c:\\old\\download\\", false},
-        {"C:\\Old\\Download\\", "C:\\Old\\Downloads\\", true},  // whole components
-        {"C:\\Old\\Content\\Zylmedia\\", "C:\\Old\\", true},    // the library holds it
-        {"C:\\Old\\INSTALL.LOG", "C:\\Old\\", true},
+        {TIdentity::Different, true},
+        {TIdentity::Same, false},
+        {TIdentity::Unknown, false},  // cannot be told: it stays
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.mayGo, MayRetireEntry(c.entry, c.library)) << c.entry << " / " << c.library;
+        EXPECT_EQ(c.mayGo, MayRetireEntry(c.libraryInsideEntry))
+            << static_cast<int>(c.libraryInsideEntry);
 }
 
-TEST(UserFileRetirement, TheLibrarysCopyWinsButNeverOverAFolderOrItself) {
+TEST(UserFileRetirement, TheLibrarysCopyWinsOnlyWhenKnownToBeAnotherFile) {
     struct Case {
         bool targetExists;
         bool targetIsFolder;
-        bool sameFile;
+        TIdentity sameFile;
         TUserFileStep step;
     };
     const Case cases[] = {
-        {false, false, false, TUserFileStep::Move},
-        {true, false, false, TUserFileStep::DeleteSource},
-        {true, true, false, TUserFileStep::Stay},
-        {true, false, true, TUserFileStep::Stay},
+        {false, false, TIdentity::Different, TUserFileStep::Move},
+        {true, false, TIdentity::Different, TUserFileStep::DeleteSource},
+        {true, true, TIdentity::Different, TUserFileStep::Stay},
+        {true, false, TIdentity::Same, TUserFileStep::Stay},
+        {true, false, TIdentity::Unknown, TUserFileStep::Stay},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.step, UserFileStep(c.targetExists, c.targetIsFolder, c.sameFile))
-            << c.targetExists << c.targetIsFolder << c.sameFile;
+            << c.targetExists << c.targetIsFolder << static_cast<int>(c.sameFile);
     }
 }
 

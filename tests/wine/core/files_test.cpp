@@ -15,6 +15,7 @@
 #include "core/FolderContents.h"
 #include "core/String.h"
 #include "tests/wine/support/TempFolder.h"
+#include "tests/wine/support/UnixLinks.h"
 
 namespace {
 
@@ -380,6 +381,43 @@ TEST_F(FilesTest, DeleteFolderTakesANameWithATrailingBackslash) {
     EXPECT_TRUE(DeleteFolder(P("x").c_str(), "y\\"));
     EXPECT_FALSE(temp.Exists("x\\y"));
     EXPECT_EQ("keep", temp.ReadBytes("x\\keep.txt"));
+}
+
+// A junction or directory link in a tree to delete, at any level and as the
+// folder to delete itself, goes as a link: the folder it points at keeps
+// every file, and is neither measured nor moved as part of the tree. (Windows
+// removes the link; Wine cannot remove one whose folder holds anything, and
+// the deletion then fails.)
+TEST_F(FilesTest, DeleteFolderNeverEmptiesTheFolderALinkPointsAt) {
+    struct Case {
+        const char* link;  // below the case's folder; "x\y" is the folder to delete
+        long ownBytes;     // of the tree x\y, not counting what the link points at
+    };
+    const Case cases[] = {{"x\\y", 0}, {"x\\y\\docs", 3}, {"x\\y\\sub\\docs", 3}};
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        const std::string at = "case" + std::to_string(number++) + "\\";
+        temp.WriteBytes(at + "target\\a.txt", "aaaa");
+        temp.WriteBytes(at + "target\\sub\\b.txt", "bbbbbbb");
+        temp.WriteBytes(at + "x\\keep.txt", "keep");
+        if (c.ownBytes > 0)
+            temp.WriteBytes(at + "x\\y\\sub\\own", "own");
+        DirectoryLink link(P(at + c.link), P(at + "target"));
+        ASSERT_TRUE(link.Made());
+        EXPECT_TRUE(IsFolderLink(P(at + c.link).c_str()));
+        if (c.ownBytes > 0) {
+            EXPECT_EQ(c.ownBytes, FolderSize(P(at + "x\\y").c_str()));
+        }
+
+        const bool deleted = DeleteFolder(P(at + "x").c_str(), "y");
+
+        EXPECT_EQ(deleted, !temp.Exists(at + c.link));
+        EXPECT_EQ(deleted, !temp.Exists(at + "x\\y"));
+        EXPECT_EQ("aaaa", temp.ReadBytes(at + "target\\a.txt"));
+        EXPECT_EQ("bbbbbbb", temp.ReadBytes(at + "target\\sub\\b.txt"));
+        EXPECT_EQ("keep", temp.ReadBytes(at + "x\\keep.txt"));
+    }
 }
 
 TEST_F(FilesTest, DeleteFolderOfAFileOrNothingFails) {

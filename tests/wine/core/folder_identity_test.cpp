@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Files.h"
 #include "core/FolderIdentity.h"
 #include "core/ProductRecords.h"
 #include "core/RegKey.h"
@@ -15,6 +16,7 @@
 #include "tests/wine/support/PathSpellings.h"
 #include "tests/wine/support/RegistrySandbox.h"
 #include "tests/wine/support/TempFolder.h"
+#include "tests/wine/support/UnixLinks.h"
 
 namespace {
 
@@ -114,6 +116,69 @@ TEST_F(FolderIdentityTest, PathsThatAreNoSafeFullFolderPathDoNotResolve) {
     EXPECT_FALSE(ResolveFolderPath(nullptr, resolved));
     const std::string tooLong = "C:\\" + std::string(300, 'a') + "\\";
     EXPECT_FALSE(ResolveFolderPath(tooLong.c_str(), resolved));
+}
+
+// Only the file system tells that a folder reached through a link or another
+// drive letter is the same folder: no spelling rule joins the paths.
+class FolderAliasTest : public FolderIdentityTest {
+protected:
+    void SetUp() override {
+        FolderIdentityTest::SetUp();
+        temp.WriteBytes("Lib\\notes.txt", "other");
+    }
+    // Declared after the temporary folder they point into: they go first.
+    DirectoryLink link{temp.PathOf("Alias"), temp.PathOf("Old Library Folder")};
+    DriveLetter drive{temp.PathOf("Old Library Folder")};
+};
+
+TEST_F(FolderAliasTest, AFolderReachedThroughALinkOrADriveIsTheFolder) {
+    ASSERT_TRUE(link.Made());
+    ASSERT_TRUE(drive.Made());
+    const std::string linked = root + "Alias\\";
+    struct Alias {
+        std::string folder;
+        bool reparsePoint;  // as Windows lists a junction
+    };
+    const Alias aliases[] = {
+        {linked, true},
+        {linked.substr(0, linked.size() - 1), true},
+        {UpperCaseAscii(linked) + ".\\", true},
+        {drive.Root(), false},
+        {drive.Root() + "saves\\..\\", false},
+    };
+    for (const Alias& alias : aliases) {
+        SCOPED_TRACE(alias.folder);
+        const std::string folder = alias.folder.back() == '\\' ? alias.folder : alias.folder + "\\";
+        EXPECT_EQ(alias.reparsePoint, IsFolderLink(alias.folder.c_str()));
+        EXPECT_EQ(TIdentity::Same, CompareFolders(alias.folder.c_str(), plain.c_str()));
+        EXPECT_EQ(TIdentity::Same, CompareFolders(plain.c_str(), alias.folder.c_str()));
+        EXPECT_TRUE(IsSameFolder(alias.folder.c_str(), plain.c_str()));
+        EXPECT_TRUE(MayBeSameFolder(plain.c_str(), alias.folder.c_str()));
+        // Inside through the alias, either way round.
+        EXPECT_EQ(TIdentity::Same, CompareInside((folder + "saves\\").c_str(), plain.c_str()));
+        EXPECT_EQ(TIdentity::Same, CompareInside((plain + "saves\\").c_str(), folder.c_str()));
+        EXPECT_EQ(TIdentity::Same,
+                  CompareFiles((folder + "notes.txt").c_str(), (plain + "notes.txt").c_str()));
+        // Still another folder, and another file.
+        EXPECT_EQ(TIdentity::Different, CompareFolders(folder.c_str(), (root + "Lib\\").c_str()));
+        EXPECT_EQ(TIdentity::Different, CompareInside((root + "Lib\\").c_str(), folder.c_str()));
+        EXPECT_EQ(TIdentity::Different,
+                  CompareFiles((folder + "notes.txt").c_str(), (root + "Lib\\notes.txt").c_str()));
+        EXPECT_EQ(TIdentity::Different,
+                  CompareFolders(folder.c_str(), (folder + "saves\\").c_str()));
+    }
+}
+
+// A path that names nothing is no folder that exists, whatever its text.
+TEST_F(FolderAliasTest, APathThatNamesNothingIsAnotherFolder) {
+    ASSERT_TRUE(link.Made());
+    const std::string missing = root + "Alias\\missing\\";
+    EXPECT_EQ(TIdentity::Different, CompareFolders(missing.c_str(), plain.c_str()));
+    EXPECT_EQ(TIdentity::Different, CompareInside(plain.c_str(), missing.c_str()));
+    EXPECT_EQ(TIdentity::Same, CompareInside(missing.c_str(), plain.c_str()))
+        << "a folder not yet made below the alias lies inside the folder";
+    EXPECT_EQ(TIdentity::Different,
+              CompareFiles((root + "Alias\\none.txt").c_str(), (plain + "none.txt").c_str()));
 }
 
 // The library folder record is read as Windows resolves it, by the update and

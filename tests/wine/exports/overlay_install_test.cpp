@@ -80,14 +80,7 @@ OverlayRun RunOverlayInstall(Spelling console, Spelling maindir) {
         SetupWindow setup{100, 100, 640, 480};
         const std::string root = LongForm(temp.Path());
         const std::string folder = Spell(Spelling::Plain, root);
-        EarlierLibrary earlier(folder);
-        earlier.Category("Sports")
-            .Title("Pinball", "xyz://site/games/pinball.vng")
-            .With("xyz://site/games/pinball/table.bin");
-        earlier.Category("Puzzles").Title("Tiles", "xyz://site/puzzles/tiles.vng");
-        earlier.UserFile("notes.txt").UserFile("saves\\game1.sav").ObsoleteFiles();
-        const bool written =
-            earlier.Write() && WriteFileMakingFolders(folder + "SaveApp.exe", "the program");
+        const bool written = WriteOverlayLibrary(folder);
         // Spelled once the folder exists: its short form is made with it.
         run.consoleRecord = Spell(console, root);
         run.maindir = Spell(maindir, root);

@@ -19,6 +19,7 @@
 #include "tests/wine/support/RegistrySandbox.h"
 #include "tests/wine/support/TempFolder.h"
 #include "tests/wine/support/TextOnDisk.h"
+#include "tests/wine/support/UnixLinks.h"
 #include "updater/RunStop.h"
 #include "updater/UpdateContext.h"
 
@@ -244,6 +245,78 @@ TEST_F(RescueTest, AFileThatIsItsOwnTargetIsNeverDeleted) {
     EXPECT_EQ("notes", root.ReadBytes("Old\\Lib\\notes.txt"));
     EXPECT_EQ("game", root.ReadBytes("Old\\Lib\\saves\\game1.sav"));
     EXPECT_EQ("", root.ReadBytes("UpgradeLog.txt"));
+}
+
+// The console folder and the library folder are one folder reached two ways
+// that no spelling rule joins: the rescue is an overlay install, and no file
+// is deleted for being its own copy in the library.
+TEST_F(RescueTest, AFolderReachedThroughALinkOrADriveIsNeverEmptiedIntoItself) {
+    root.WriteBytes("Old\\Lib\\notes.txt", "notes");
+    root.WriteBytes("Old\\Lib\\saves\\game1.sav", "game");
+    DirectoryLink link(root.PathOf("Alias"), Console());
+    DriveLetter drive(Console());
+    ASSERT_TRUE(link.Made());
+    ASSERT_TRUE(drive.Made());
+    const std::string aliases[] = {root.PathOf("Alias\\"), drive.Root()};
+    for (const std::string& alias : aliases) {
+        SCOPED_TRACE(alias);
+        const std::string logPath = root.PathOf("UpgradeLog.txt");
+        std::FILE* log = std::fopen(logPath.c_str(), "w");
+        ASSERT_NE(nullptr, log);
+        // Each file's place in the library is the file itself.
+        MoveUserFiles(log, root.PathOf("Old\\").c_str(), "Lib\\", alias.c_str(), "");
+        std::fclose(log);
+        EXPECT_EQ("", root.ReadBytes("UpgradeLog.txt"));
+        EXPECT_EQ("notes", root.ReadBytes("Old\\Lib\\notes.txt"));
+        EXPECT_EQ("game", root.ReadBytes("Old\\Lib\\saves\\game1.sav"));
+
+        for (const bool aliasIsConsole : {true, false}) {
+            const std::string console = aliasIsConsole ? alias : Console();
+            const std::string library = aliasIsConsole ? Console() : alias;
+            EXPECT_EQ(OnDisk("\nOverlay Install: No Need To Rescue User Files\n"),
+                      Rescue(console, library));
+            EXPECT_EQ("notes", root.ReadBytes("Old\\Lib\\notes.txt"));
+            EXPECT_EQ("game", root.ReadBytes("Old\\Lib\\saves\\game1.sav"));
+        }
+    }
+}
+
+// A junction or directory link in the console folder points at a folder that
+// is not the earlier version's: the rescue takes it away as a link (or, where
+// that fails, leaves it and says so), and never moves or deletes what the
+// folder it points at holds. "Download" is an obsolete entry; "Links\Docs"
+// is part of the user's tree.
+TEST_F(RescueTest, ALinkInTheConsoleFolderIsNeverFollowed) {
+    const char* const links[] = {"Download", "Links\\Docs"};
+    for (const char* name : links) {
+        SCOPED_TRACE(name);
+        root.WriteBytes("Elsewhere\\a.txt", "aaaa");
+        root.WriteBytes("Elsewhere\\sub\\b.txt", "bbbb");
+        root.WriteBytes("Old\\Lib\\notes.txt", "notes");
+        root.MakeSubfolder("Old\\Lib\\Links");
+        const std::string linkPath = Console() + name;
+        std::string log;
+        {
+            DirectoryLink link(linkPath, root.PathOf("Elsewhere"));
+            ASSERT_TRUE(link.Made());
+            log = Rescue(Console(), Library());
+            if (root.Exists(std::string("Old\\Lib\\") + name)) {
+                // The link stayed: its folder is named as what kept the
+                // console folder, never the files of the folder it points at.
+                EXPECT_NE(std::string::npos, log.find(OnDisk(linkPath + "\n"))) << log;
+                EXPECT_EQ(std::string::npos, log.find("a.txt")) << log;
+            }
+        }
+        EXPECT_EQ("aaaa", root.ReadBytes("Elsewhere\\a.txt"));
+        EXPECT_EQ("bbbb", root.ReadBytes("Elsewhere\\sub\\b.txt"));
+        EXPECT_FALSE(root.Exists("New\\Lib\\a.txt"));
+        EXPECT_FALSE(root.Exists("New\\Lib\\Links\\Docs"));
+        EXPECT_FALSE(root.Exists("New\\Lib\\Download"));
+        EXPECT_EQ(std::string::npos, log.find("rescued: " + Library() + "Links\\")) << log;
+        EXPECT_EQ("notes", root.ReadBytes("New\\Lib\\notes.txt"));
+        // The next case starts from a fresh console folder.
+        DeleteFileA(root.PathOf("New\\Lib\\notes.txt").c_str());
+    }
 }
 
 // A library installed inside the console folder: the obsolete folder that

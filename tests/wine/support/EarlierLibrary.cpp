@@ -362,6 +362,16 @@ HKEY__* CreateRegistryPath(HKEY__* parent, const std::string& path) {
     return StepThroughPath(parent, path, true);
 }
 
+bool WriteOverlayLibrary(const std::string& folder) {
+    EarlierLibrary earlier(folder);
+    earlier.Category("Sports")
+        .Title("Pinball", "xyz://site/games/pinball.vng")
+        .With("xyz://site/games/pinball/table.bin");
+    earlier.Category("Puzzles").Title("Tiles", "xyz://site/puzzles/tiles.vng");
+    earlier.UserFile("notes.txt").UserFile("saves\\game1.sav").ObsoleteFiles();
+    return earlier.Write() && WriteFileMakingFolders(folder + "SaveApp.exe", "the program");
+}
+
 bool WriteFileMakingFolders(const std::string& path, const std::string& bytes) {
     const size_t slash = path.rfind('\\');
     if (slash != std::string::npos && !MakeFolders(path.substr(0, slash)))

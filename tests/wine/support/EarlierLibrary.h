@@ -138,6 +138,13 @@ private:
 EarlierLibrary GeneratedLibrary(const std::string& consoleFolder, int categories,
                                 int titlesPerCategory, int filesPerTitle);
 
+// The earlier library that the overlay installs run over, written into
+// `folder` with its console record: two titles ("Sports: Pinball" with a
+// second file, "Puzzles: Tiles"), the user's "notes.txt" and
+// "saves\game1.sav", the obsolete files, and the new version's "SaveApp.exe",
+// which the setup program has put into the folder already.
+bool WriteOverlayLibrary(const std::string& folder);
+
 // The record the new version's install writes: the library folder as the
 // value of "Software\Orvenna\ludoboxdirectory". False when it cannot be written.
 bool RecordLibraryFolder(const std::string& folder);

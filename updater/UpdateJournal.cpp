@@ -106,7 +106,7 @@ TUpdateJournal::TUpdateJournal()
 
 TUpdateJournal::~TUpdateJournal() {
     if (file_ != nullptr)
-        std::fclose(file_);
+        CloseFile(file_);
 }
 
 // What a look over the journal's bytes found.
@@ -412,7 +412,7 @@ void TUpdateJournal::MarkFinished() {
 
 void TUpdateJournal::Finish() {
     if (file_ != nullptr) {
-        std::fclose(file_);
+        CloseFile(file_);
         file_ = nullptr;
     }
     RemoveEmptyFolder(stagingFolder_.CStr());

@@ -1,6 +1,6 @@
 // Folder identity through Windows: the full path (GetFullPathNameA) and the
 // long form of what exists (GetLongPathNameA). Both only read; neither
-// changes the disk.
+// changes the disk. Each call passes a pump point (core/PumpPoint.h).
 //
 // A folder's volume serial number and file index (GetFileInformationByHandle)
 // would also tell a folder reached through a mounted folder or a substituted
@@ -14,6 +14,7 @@
 #include "core/Files.h"
 #include "core/FolderIdentity.h"
 #include "core/PathCheck.h"
+#include "core/PumpPoint.h"
 #include "core/String.h"
 
 namespace {
@@ -21,6 +22,7 @@ namespace {
 // The full path of the path (".", ".." and doubled separators taken out) into
 // buffer; false when it cannot be had or does not fit.
 bool FullPathInto(const char* path, char* buffer) {
+    PassPumpPoint();
     const DWORD length = GetFullPathNameA(path, kPathBufferSize, buffer, nullptr);
     return length > 0 && length < static_cast<DWORD>(kPathBufferSize);
 }
@@ -36,6 +38,7 @@ bool ExpandExistingPart(const char* full, char* buffer) {
         if (part[end - 1] != '\\')
             continue;
         part[end] = '\0';
+        PassPumpPoint();
         const DWORD expanded = GetLongPathNameA(part, buffer, kPathBufferSize);
         if (expanded == 0 || expanded >= static_cast<DWORD>(kPathBufferSize))
             continue;
@@ -55,6 +58,7 @@ bool ResolveFilePath(const char* path, char* buffer) {
     char full[kPathBufferSize];
     if (path == nullptr || !FullPathInto(path, full))
         return false;
+    PassPumpPoint();
     const DWORD length = GetLongPathNameA(full, buffer, kPathBufferSize);
     return length > 0 && length < static_cast<DWORD>(kPathBufferSize);
 }

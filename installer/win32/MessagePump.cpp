@@ -30,6 +30,11 @@ void PostHeldQuit() {
     PostQuitMessage(g_heldQuit.exitCode);
 }
 
+// The system's tick count, with the calling convention of a TClock.
+unsigned long TickCount() {
+    return GetTickCount();
+}
+
 }  // namespace
 
 void PumpOneMessage() {
@@ -45,7 +50,8 @@ void PumpOneMessage() {
     DispatchMessageA(&message);
 }
 
-TPumpedRun::TPumpedRun() : pumping_(PumpOneMessage, kCallsBetweenPumps) {
+TPumpedRun::TPumpedRun()
+    : pumping_(PumpOneMessage, kCallsBetweenPumps, TickCount, kMillisecondsBetweenPumps) {
     ++g_pumpedRuns;
 }
 

@@ -11,6 +11,9 @@
 // An ordinary title's step makes about three times as many, so that the
 // longest stretch without a pump stays shorter than one title's step.
 const int kCallsBetweenPumps = 32;
+// And the longest time between two pumps, when fewer calls take that long (a
+// busy machine): about an ordinary title's step on a quiet one.
+const unsigned long kMillisecondsBetweenPumps = 10;
 
 // Handles at most one pending message of any window of this thread, passing
 // it through TranslateMessage and DispatchMessageA; never waits. A WM_QUIT is
@@ -18,8 +21,9 @@ const int kCallsBetweenPumps = 32;
 // run ends, as a modal loop does; outside one it is posted again at once.
 void PumpOneMessage();
 
-// For its length, one message is pumped every kCallsBetweenPumps calls, and
-// a WM_QUIT that any pump took is posted again at its end.
+// For its length, one message is pumped every kCallsBetweenPumps calls, or
+// sooner once kMillisecondsBetweenPumps have gone by, and a WM_QUIT that any
+// pump took is posted again at its end.
 class TPumpedRun {
 public:
     TPumpedRun();

@@ -1,7 +1,7 @@
 // Pump points: with a pump installed, no stretch between two pumps holds more
-// calls than the interval, whoever pumped last; without one, nothing pumps;
-// a pump's own messages never pump again; a scope gives back the pump it
-// replaced.
+// calls than the interval, whoever pumped last, nor lasts longer than the
+// scope's time; without one, nothing pumps; a pump's own messages never pump
+// again; a scope gives back the pump it replaced.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -15,6 +15,12 @@ std::vector<int> g_pumpedAt;
 int g_passed = 0;
 // Points that the pump's own message passes, each time it runs.
 int g_pointsInsidePump = 0;
+// A clock that the test moves on.
+unsigned long g_now = 0;
+
+unsigned long TestClock() {
+    return g_now;
+}
 
 void RecordingPump() {
     const TPumpRound round;
@@ -34,6 +40,7 @@ protected:
         g_pumpedAt.clear();
         g_passed = 0;
         g_pointsInsidePump = 0;
+        g_now = 0;
     }
     void Pass(int points) {
         for (int i = 0; i < points; ++i) {
@@ -63,6 +70,35 @@ TEST_F(PumpPointTest, PumpsBeforeTheCallThatWouldPassTheInterval) {
         }
         EXPECT_EQ(g_pumpedAt, c.pumpedAt)
             << "interval " << c.interval << ", " << c.points << " points";
+    }
+}
+
+struct ClockCase {
+    const char* name;
+    unsigned long start;
+    std::vector<unsigned long> stepBeforeEachPoint;  // milliseconds
+    std::vector<int> pumpedAt;
+};
+
+TEST_F(PumpPointTest, WithAClockPumpsOnceItsTimeIsUpWhateverTheCalls) {
+    const ClockCase cases[] = {
+        {"NeverDue", 0, {1, 1, 1, 1, 1, 1}, {}},
+        {"DueAtTheFourthPoint", 0, {3, 3, 3, 3, 3}, {3}},
+        {"OnePointLate", 0, {0, 20, 0, 0}, {1}},
+        {"TimeCountsFromThePump", 0, {5, 5, 9, 1}, {1, 3}},
+        {"AcrossTheWrap", static_cast<unsigned long>(-1) - 5, {5, 5, 5, 5}, {1, 3}},
+    };
+    for (const ClockCase& c : cases) {
+        SetUp();
+        g_now = c.start;
+        {
+            const TPumpScope scope(RecordingPump, 100, TestClock, 10);
+            for (unsigned long step : c.stepBeforeEachPoint) {
+                g_now += step;
+                Pass(1);
+            }
+        }
+        EXPECT_EQ(g_pumpedAt, c.pumpedAt) << c.name;
     }
 }
 

@@ -53,6 +53,9 @@ bool AppendAndFlush(std::FILE* file, const char* text);
 // it outlives a power cut as well; false when that failed. Costs a disk
 // write: call it where a lost tail could lose a file, and nowhere else.
 bool CommitToDisk(std::FILE* file);
+// Closes a file that this layer opened, handing the system what its stream
+// still held; false when that failed.
+bool CloseFile(std::FILE* file);
 // Cuts the file back to its first length bytes; false when that failed.
 bool TruncateFile(const char* path, long length);
 // Writes the bytes as the whole file (binary mode), replacing what it held.

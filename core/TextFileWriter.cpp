@@ -1,5 +1,7 @@
 #include "core/TextFileWriter.h"
 
+#include "core/PumpPoint.h"
+
 TTextFileWriter::~TTextFileWriter() {
     Close();
 }
@@ -35,6 +37,7 @@ bool TTextFileWriter::Flush() {
         return false;
     if (used_ > 0) {
         const size_t length = static_cast<size_t>(used_);
+        PassPumpPoint();
         if (std::fwrite(buffer_, 1, length, file_) == length && !failed_)
             written_ += used_;
         else
@@ -48,6 +51,7 @@ bool TTextFileWriter::Close() {
     if (file_ == nullptr)
         return false;
     const bool flushed = Flush();
+    PassPumpPoint();
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
     return flushed && closed;

@@ -8,6 +8,7 @@
 #include "core/FolderIdentity.h"
 #include "installer/InstallRecords.h"
 #include "installer/SetupVariables.h"
+#include "installer/win32/MessagePump.h"
 #include "installer/win32/StatusWindow.h"
 #include "updater/MovieActionCount.h"
 
@@ -44,7 +45,10 @@ TStatusWindow* ShowStatusWindow(HWND__* setupWindow, int steps) {
     return new (std::nothrow) TStatusWindow(setupWindow, steps);
 }
 
+// From the count to the window's end, the setup program's messages keep
+// flowing: one is pumped every few calls, besides the window's own pumping.
 void RunUpdateBehindStatusWindow(HWND__* setupWindow, LbUpdateLudoboxFunction update) {
+    const TPumpedRun pumped;
     int steps = CountTitles();
     TStatusWindow* window = ShowStatusWindow(setupWindow, steps);
     currentStatusWindow = window;

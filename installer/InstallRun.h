@@ -24,5 +24,7 @@ void LUDOBOX_STDCALL ReportProgress(const char* text);
 // (IsSafeFullFolderPath, core/PathCheck.h). Otherwise the folder, as Windows
 // resolves it (ResolveFolderPath, core/FolderIdentity.h), and the version
 // ("LBVERSION") are recorded, and `update` runs with ReportProgress behind a
-// progress window of CountTitles() steps over the block's setup window.
+// progress window of CountTitles() steps over the block's setup window. From
+// the count on, the thread's messages are pumped every few file-system and
+// registry calls (TPumpedRun, installer/win32/MessagePump.h).
 void RunInstall(const SetupParams* block, LbUpdateLudoboxFunction update);

@@ -62,7 +62,7 @@ bool TPositionManager::SaveOrder() {
     std::setvbuf(orderFile, nullptr, _IONBF, 0);
     positions.Renumber();
     WriteOrderLine(positions, orderFile, "\r\n");
-    std::fclose(orderFile);
+    CloseFile(orderFile);
     return true;
 }
 

@@ -105,7 +105,7 @@ TUpdateJournal::TUpdateJournal()
 
 TUpdateJournal::~TUpdateJournal() {
     if (file_ != nullptr)
-        std::fclose(file_);
+        CloseFile(file_);
 }
 
 // What a look over the journal's bytes found.
@@ -411,7 +411,7 @@ void TUpdateJournal::MarkFinished() {
 
 void TUpdateJournal::Finish() {
     if (file_ != nullptr) {
-        std::fclose(file_);
+        CloseFile(file_);
         file_ = nullptr;
     }
     RemoveEmptyFolder(stagingFolder_.CStr());

@@ -109,7 +109,7 @@ void RunContentUpdate(LbProgressCallback callback, TRescueStep rescue) {
         // Without a journal a stop could not be finished exactly: nothing is
         // moved or deleted, and the catalogue stays for a later run.
         std::fprintf(log, "%s", kNoJournalLine);
-        std::fclose(log);
+        CloseFile(log);
         return;
     }
     RunSteps(context, journal, callback, rescue, log);
@@ -121,6 +121,6 @@ void RunContentUpdate(LbProgressCallback callback, TRescueStep rescue) {
         return;
     }
     journal.MarkFinished();
-    std::fclose(log);
+    CloseFile(log);
     journal.Finish();
 }

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bench/wine/ImportTable.h"
+
 namespace {
 
 // Room for every watched function (see kWatched).
@@ -112,6 +114,15 @@ struct Journal : NothingAfter {
 
 void* g_originals[kSlots];
 bool g_found[kSlots];
+// Whether a slot's calls are registry or file-system calls (set when the
+// counter is installed), and who is told of each of them.
+bool g_systemCallSlot[kSlots];
+void (*g_systemCallObserver)() = nullptr;
+
+void NoteCall(int slot) {
+    if (g_systemCallObserver != nullptr && g_systemCallSlot[slot])
+        g_systemCallObserver();
+}
 int g_pendingPhase = -1;
 LARGE_INTEGER g_phaseStart[kCallPhases];
 
@@ -126,6 +137,7 @@ struct Forwarder<Slot, Result (*)(Arguments...)> {
         const bool journal = Journal<Slot>::Concerns(arguments...);
         const JournalScope scope(journal);
         ++g_row[Slot];
+        NoteCall(Slot);
         Result result;
         {
             const TickSpan span(Slot);
@@ -172,6 +184,7 @@ int CountedFflush(FILE* stream) {
     {
         const JournalScope scope(IsJournalStream(stream));
         ++g_row[kFflushSlot];
+        NoteCall(kFflushSlot);
         const TickSpan span(kFflushSlot);
         result = reinterpret_cast<int (*)(FILE*)>(g_originals[kFflushSlot])(stream);
     }
@@ -335,13 +348,9 @@ int SlotOf(const char* name) {
 }
 
 bool Redirect(void** entry, int slot) {
-    DWORD protection = 0;
-    if (!VirtualProtect(entry, sizeof *entry, PAGE_READWRITE, &protection))
+    if (!RepointImport(entry, kWatched[slot].forwarder, &g_originals[slot]))
         return false;
-    g_originals[slot] = *entry;
-    *entry = kWatched[slot].forwarder;
     g_found[slot] = true;
-    VirtualProtect(entry, sizeof *entry, protection, &protection);
     return true;
 }
 
@@ -352,21 +361,6 @@ enum class Slots { Module, Runtime, All };
 
 bool IsWatchedIn(int slot, Slots slots) {
     return slots == Slots::All || (slot == kRuntimeSlot) == (slots == Slots::Runtime);
-}
-
-bool RedirectImports(BYTE* base, const IMAGE_IMPORT_DESCRIPTOR& library, Slots slots) {
-    auto names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library.OriginalFirstThunk);
-    auto entries = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library.FirstThunk);
-    for (; names->u1.AddressOfData != 0; ++names, ++entries) {
-        if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
-            continue;
-        auto byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-        const int slot = SlotOf(reinterpret_cast<const char*>(byName->Name));
-        if (slot >= 0 && kWatched[slot].forwarder != nullptr && IsWatchedIn(slot, slots) &&
-            !Redirect(reinterpret_cast<void**>(&entries->u1.Function), slot))
-            return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -391,21 +385,11 @@ const char* KindName(CallKind kind) {
 namespace {
 
 bool RedirectModule(HMODULE module, Slots slots) {
-    if (module == nullptr)
-        return false;
-    auto base = reinterpret_cast<BYTE*>(module);
-    auto dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
-    auto nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports =
-        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (imports.VirtualAddress == 0)
-        return false;
-    for (auto library = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
-         library->Name != 0; ++library) {
-        if (!RedirectImports(base, *library, slots))
-            return false;
-    }
-    return true;
+    return VisitImportsByName(module, [slots](const char* name, void** entry) {
+        const int slot = SlotOf(name);
+        return slot < 0 || kWatched[slot].forwarder == nullptr || !IsWatchedIn(slot, slots) ||
+               Redirect(entry, slot);
+    });
 }
 
 }  // namespace
@@ -416,6 +400,8 @@ bool InstallCallCounter(HMODULE module) {
         reinterpret_cast<void*>(GetProcAddress(runtime, "vfprintf")));
     if (g_vfprintf == nullptr || !RedirectModule(module, Slots::Module))
         return false;
+    for (int slot = 0; slot < kWatchedCount; ++slot)
+        g_systemCallSlot[slot] = kWatched[slot].kind != CallKind::StreamWrite;
     // The run-time's writes are counted only when its import table shows them.
     RedirectModule(runtime, Slots::Runtime);
     ResetCallCounts();
@@ -424,6 +410,14 @@ bool InstallCallCounter(HMODULE module) {
 
 bool CountCallsOfModule(HMODULE module) {
     return RedirectModule(module, Slots::All);
+}
+
+void ObserveSystemCalls(void (*observer)()) {
+    g_systemCallObserver = observer;
+}
+
+int CurrentCallPhase() {
+    return g_phase;
 }
 
 void EnterCallPhase(int phase) {
@@ -441,6 +435,7 @@ void CountLookedUpCall(const char* name) {
         return;
     g_found[slot] = true;
     ++g_row[slot];
+    NoteCall(slot);
 }
 
 void ResetCallCounts() {

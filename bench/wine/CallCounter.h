@@ -35,6 +35,11 @@ bool CountCallsOfModule(HMODULE module);
 void CountLookedUpCall(const char* name);
 // Moves the counts on to the phase, for code that keeps no journal (the floor).
 void EnterCallPhase(int phase);
+// The phase the counts go to now.
+int CurrentCallPhase();
+// Has the observer told of each registry or file-system call counted, the
+// journal's included, as it is made; null tells no one.
+void ObserveSystemCalls(void (*observer)());
 
 // Empties the counts and starts again in the first phase.
 void ResetCallCounts();

@@ -3,15 +3,20 @@
 // (UpdateFloor.h) on the same libraries, under the same Wine; checks that both
 // leave the same disk and registry; and counts the registry and file-system
 // calls the DLL makes per title in each phase of the update (CallCounter.h).
+// Then it runs DoInstall on the same libraries behind a setup window and
+// tells how long that window went without answering, and how many calls the
+// DLL made between two pumps of its messages (InstallBench.h).
 //
 //   update_bench [--repeat R] [--detail] [CASE ...]
 //
-// A case is TITLES (in 10 categories) or TITLES/CATEGORIES; the default cases
-// are 100, 1000, 5000 and 2000/1 (one category of 2,000 titles). Each run gets
-// a freshly seeded library in a scratch folder and a scratch registry
-// (HKEY_CURRENT_USER redirected); the update and the floor take turns, and
-// the fastest of R runs of each counts. --detail
-// prints the calls per title of each imported function as well.
+// A case is TITLES (in 10 categories) or TITLES/CATEGORIES, either followed
+// by +FILES for one more title, in a category of its own, with that many
+// files; the default cases are 100, 1000, 5000, 2000/1 (one category of
+// 2,000 titles) and 20+5000. Each run gets a freshly seeded library in a
+// scratch folder and a scratch registry (HKEY_CURRENT_USER redirected); the
+// update, the floor and the install take turns, and the fastest of R runs of
+// each counts. --detail prints the calls per title of each imported function
+// as well.
 #include <windows.h>
 
 #include <algorithm>
@@ -23,11 +28,15 @@
 
 #include "bench/wine/BenchScratch.h"
 #include "bench/wine/CallCounter.h"
+#include "bench/wine/InstallBench.h"
+#include "bench/wine/PumpWatch.h"
+#include "bench/wine/Seconds.h"
 #include "bench/wine/UpdateFloor.h"
 #include "ludobox/LbInstaller.h"
 #include "tests/wine/support/Cleanup.h"
 #include "tests/wine/support/EarlierLibrary.h"
 #include "tests/wine/support/EndState.h"
+#include "tests/wine/support/LogLines.h"
 
 namespace {
 
@@ -35,9 +44,18 @@ const int kDefaultCategories = 10;
 const int kFilesPerTitle = 10;
 
 struct Case {
-    int titles;
+    int titles;  // in the generated categories
     int categories;
+    int largeTitleFiles;  // one more title with that many files; 0 for none
 };
+
+int TitlesOf(const Case& run) {
+    return run.titles + (run.largeTitleFiles > 0 ? 1 : 0);
+}
+
+int CategoriesOf(const Case& run) {
+    return run.categories + (run.largeTitleFiles > 0 ? 1 : 0);
+}
 
 struct Options {
     int repeat = 1;
@@ -49,7 +67,10 @@ bool ParseCase(const char* text, Case& parsed) {
     parsed.titles = std::atoi(text);
     const char* slash = std::strchr(text, '/');
     parsed.categories = slash != nullptr ? std::atoi(slash + 1) : kDefaultCategories;
-    if (parsed.categories < 1 || parsed.titles < parsed.categories)
+    const char* plus = std::strchr(text, '+');
+    parsed.largeTitleFiles = plus != nullptr ? std::atoi(plus + 1) : 0;
+    if (parsed.categories < 1 || parsed.titles < parsed.categories ||
+        (plus != nullptr && parsed.largeTitleFiles < 1))
         return false;
     parsed.titles -= parsed.titles % parsed.categories;
     return true;
@@ -69,15 +90,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         }
     }
     if (options.cases.empty())
-        options.cases = {{100, 10}, {1000, 10}, {5000, 10}, {2000, 1}};
+        options.cases = {{100, 10, 0}, {1000, 10, 0}, {5000, 10, 0}, {2000, 1, 0}, {20, 10, 5000}};
     return true;
-}
-
-double Seconds(LARGE_INTEGER from, LARGE_INTEGER to) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(to.QuadPart - from.QuadPart) /
-           static_cast<double>(frequency.QuadPart);
 }
 
 std::string Console() {
@@ -90,23 +104,18 @@ std::string Library() {
 bool Seed(const Case& run) {
     RemoveFolderTree(ScratchFolder());
     ClearScratchRegistry();
-    return GeneratedLibrary(Console(), run.categories, run.titles / run.categories, kFilesPerTitle)
-               .Write() &&
-           RecordLibraryFolder(Library());
+    EarlierLibrary earlier =
+        GeneratedLibrary(Console(), run.categories, run.titles / run.categories, kFilesPerTitle);
+    if (run.largeTitleFiles > 0) {
+        earlier.Category("Large").Title("Large Title", "xyz://site/large/movie.vng").Position(1);
+        for (int f = 1; f < run.largeTitleFiles; ++f)
+            earlier.With("xyz://site/large/data/part" + std::to_string(f) + ".bin");
+    }
+    return earlier.Write() && RecordLibraryFolder(Library());
 }
 
 int CountSuccessLines(const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "r");
-    if (file == nullptr)
-        return 0;
-    int count = 0;
-    char line[1024];
-    while (std::fgets(line, sizeof line, file) != nullptr) {
-        if (std::strncmp(line, "Success - [", 11) == 0)
-            ++count;
-    }
-    std::fclose(file);
-    return count;
+    return CountLinesStartingWith(path, "Success - [");
 }
 
 // The fastest runs of one contender: their time (negative until a run
@@ -132,14 +141,14 @@ void TimeOneRun(const Case& run, bool first, Run body, Timing& timing) {
     double phases[kCallPhases] = {};
     const int done = body(phases);
     QueryPerformanceCounter(&end);
-    if (done != run.titles) {
-        std::fprintf(stderr, "update_bench: %d of %d titles\n", done, run.titles);
+    if (done != TitlesOf(run)) {
+        std::fprintf(stderr, "update_bench: %d of %d titles\n", done, TitlesOf(run));
         timing.failed = true;
         return;
     }
     if (first)
         timing.state = ReadEndState(ScratchFolder());
-    const double seconds = Seconds(start, end);
+    const double seconds = SecondsBetween(start, end);
     if (timing.best < 0 || seconds < timing.best) {
         timing.best = seconds;
         std::copy(phases, phases + kCallPhases, timing.phases);
@@ -156,6 +165,7 @@ struct Result {
     std::vector<CalledFunction> calls;       // of the update's last run
     std::vector<CalledFunction> floorCalls;  // of the floor's last run
     long long orderFileBytes;  // written by the positions pass, as the floor counts them
+    InstallMeasure install;    // the fastest DoInstall
 };
 
 // The bytes of every order file the positions pass writes: the first write
@@ -177,9 +187,9 @@ long long OrderFileBytes(const Case& run) {
 }
 
 void PrintTimes(const Result& result) {
-    const double perTitle = 1000.0 / result.run.titles;
-    std::printf("%7d %5d %10.2f %10.2f %7.2f %12.2f %12.2f  %s\n", result.run.titles,
-                result.run.categories, result.updateSeconds, result.floorSeconds,
+    const double perTitle = 1000.0 / TitlesOf(result.run);
+    std::printf("%7d %5d %10.2f %10.2f %7.2f %12.2f %12.2f  %s\n", TitlesOf(result.run),
+                CategoriesOf(result.run), result.updateSeconds, result.floorSeconds,
                 result.updateSeconds / result.floorSeconds, result.updateSeconds * perTitle,
                 result.floorSeconds * perTitle, result.sameEndState ? "same" : "DIFFERS");
     std::printf("%13s phases (s), update / floor:", "");
@@ -217,7 +227,7 @@ long long KindTotal(const std::vector<CalledFunction>& calls, CallKind kind, int
 void PrintCallRow(const char* who, const Result& result, const std::vector<CalledFunction>& calls,
                   Counted counted = Counted::Own) {
     const CallKind kinds[] = {CallKind::Registry, CallKind::FileSystem, CallKind::StreamWrite};
-    std::printf("%7d %5d %-7s", result.run.titles, result.run.categories, who);
+    std::printf("%7d %5d %-7s", TitlesOf(result.run), CategoriesOf(result.run), who);
     for (int phase = 0; phase <= kCallPhases; ++phase) {
         for (CallKind kind : kinds) {
             long long total = 0;
@@ -225,7 +235,7 @@ void PrintCallRow(const char* who, const Result& result, const std::vector<Calle
                 if (p == phase || phase == kCallPhases)
                     total += KindTotal(calls, kind, p, counted);
             }
-            std::printf(" %6.1f", static_cast<double>(total) / result.run.titles);
+            std::printf(" %6.1f", static_cast<double>(total) / TitlesOf(result.run));
         }
     }
     std::printf("\n");
@@ -233,8 +243,8 @@ void PrintCallRow(const char* who, const Result& result, const std::vector<Calle
 
 void PrintCallDetail(const char* who, const Result& result,
                      const std::vector<CalledFunction>& calls, Counted counted = Counted::Own) {
-    std::printf("\n%d titles in %d categories, calls per title of %s:\n", result.run.titles,
-                result.run.categories, who);
+    std::printf("\n%d titles in %d categories, calls per title of %s:\n", TitlesOf(result.run),
+                CategoriesOf(result.run), who);
     std::printf("%-20s %-6s", "function", "kind");
     for (int phase = 0; phase < kCallPhases; ++phase)
         std::printf(" %10s %8s", PhaseName(phase), "Mtick");
@@ -242,11 +252,59 @@ void PrintCallDetail(const char* who, const Result& result,
     for (const CalledFunction& function : calls) {
         std::printf("%-20s %-6s", function.name.c_str(), KindName(function.kind));
         for (int phase = 0; phase < kCallPhases; ++phase) {
-            std::printf(" %10.2f %8.1f",
-                        static_cast<double>(CallsIn(function, phase, counted)) / result.run.titles,
-                        static_cast<double>(TicksIn(function, phase, counted)) / 1e6);
+            std::printf(
+                " %10.2f %8.1f",
+                static_cast<double>(CallsIn(function, phase, counted)) / TitlesOf(result.run),
+                static_cast<double>(TicksIn(function, phase, counted)) / 1e6);
         }
         std::printf("\n");
+    }
+}
+
+// DoInstall's run, once: false when it did not file every title.
+bool MeasureOneInstall(const Case& run, LbDoInstallFunction doInstall, InstallMeasure& measure) {
+    if (!Seed(run) || !MeasureInstall(doInstall, Library(), measure))
+        return false;
+    const int done = CountSuccessLines(Library() + "UpgradeLog.txt");
+    if (done != TitlesOf(run)) {
+        std::fprintf(stderr, "update_bench: DoInstall filed %d of %d titles\n", done,
+                     TitlesOf(run));
+        return false;
+    }
+    return true;
+}
+
+void PrintPumps(const std::vector<Result>& results) {
+    std::printf(
+        "\nDoInstall behind a setup window: the most registry and file-system calls between\n"
+        "two pumps of the setup program's messages (the journal's included), by phase,\n"
+        "beside the calls of the median title step (report to report); and the longest\n"
+        "time the setup window went without answering WM_NULL, sent from a second thread\n"
+        "every 20 ms, with the phases it began and ended in, against the median title step;\n"
+        "last, the longest time between two pumps as the DLL's thread saw it, its calls\n"
+        "and the phase it ended in:\n");
+    std::printf("%7s %5s %9s %6s", "titles", "cats", "install s", "step");
+    for (int phase = 0; phase < kPumpPhases; ++phase)
+        std::printf(" %9s", PumpPhaseName(phase));
+    std::printf(" %8s %8s %-19s %6s %10s\n", "step ms", "gap ms", "gap phases", "ratio",
+                "stretch ms");
+    for (const Result& result : results) {
+        const PumpStretches& stretches = result.install.stretches;
+        const MessageProber::Gap& gap = result.install.longestGap;
+        const double stepSeconds = MedianOf(stretches.titleSeconds);
+        std::printf("%7d %5d %9.2f %6lld", TitlesOf(result.run), CategoriesOf(result.run),
+                    result.install.seconds, MedianOf(stretches.titleCalls));
+        for (int phase = 0; phase < kPumpPhases; ++phase)
+            std::printf(" %9lld", stretches.mostCalls[phase]);
+        const std::string phases =
+            gap.startPhase == gap.endPhase
+                ? PumpPhaseName(gap.endPhase)
+                : std::string(PumpPhaseName(gap.startPhase)) + ".." + PumpPhaseName(gap.endPhase);
+        std::printf(" %8.1f %8.1f %-19s %6.1f %10.1f %lld %s\n", stepSeconds * 1000,
+                    gap.seconds * 1000, phases.c_str(),
+                    stepSeconds > 0 ? gap.seconds / stepSeconds : 0.0,
+                    stretches.longestStretchSeconds * 1000, stretches.longestStretchCalls,
+                    PumpPhaseName(stretches.longestStretchPhase));
     }
 }
 
@@ -283,8 +341,9 @@ void PrintCalls(const std::vector<Result>& results, bool detail) {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr,
-                     "usage: update_bench [--repeat R] [--detail] [TITLES[/CATEGORIES] ...]\n");
+        std::fprintf(
+            stderr,
+            "usage: update_bench [--repeat R] [--detail] [TITLES[/CATEGORIES][+FILES] ...]\n");
         return 2;
     }
     HMODULE module = LoadLibraryA("LbInstaller.dll");
@@ -292,12 +351,18 @@ int main(int argc, char** argv) {
         module == nullptr ? nullptr
                           : reinterpret_cast<LbUpdateLudoboxFunction>(
                                 reinterpret_cast<void*>(GetProcAddress(module, "UpdateLudobox")));
-    if (updateLudobox == nullptr) {
+    auto doInstall = module == nullptr
+                         ? nullptr
+                         : reinterpret_cast<LbDoInstallFunction>(
+                               reinterpret_cast<void*>(GetProcAddress(module, "DoInstall")));
+    if (updateLudobox == nullptr || doInstall == nullptr) {
         std::fprintf(stderr,
-                     "update_bench: LbInstaller.dll with UpdateLudobox must sit beside me\n");
+                     "update_bench: LbInstaller.dll with UpdateLudobox and DoInstall must sit "
+                     "beside me\n");
         return 1;
     }
-    if (!InstallCallCounter(module) || !CountCallsOfModule(GetModuleHandleA(nullptr))) {
+    if (!InstallCallCounter(module) || !CountCallsOfModule(GetModuleHandleA(nullptr)) ||
+        !InstallPumpWatch(module)) {
         std::fprintf(stderr, "update_bench: cannot count the calls of LbInstaller.dll\n");
         return 1;
     }
@@ -311,11 +376,13 @@ int main(int argc, char** argv) {
     int status = 0;
     std::vector<Result> results;
     for (const Case& run : options.cases) {
-        Result result{run, 0, 0, {}, {}, false, {}, {}, OrderFileBytes(run)};
+        Result result{run, 0, 0, {}, {}, false, {}, {}, OrderFileBytes(run), {}};
         Timing update;
         Timing floor;
-        // The update and the floor take turns, so that both meet the same
-        // load of a shared machine.
+        bool installFailed = false;
+        bool installMeasured = false;
+        // The update, the floor and the install take turns, so that all meet
+        // the same load of a shared machine.
         for (int r = 0; r < options.repeat; ++r) {
             TimeOneRun(
                 run, r == 0,
@@ -336,8 +403,15 @@ int main(int argc, char** argv) {
                     return filed;
                 },
                 floor);
+            InstallMeasure install;
+            if (installFailed || !MeasureOneInstall(run, doInstall, install)) {
+                installFailed = true;
+            } else if (!installMeasured || install.seconds < result.install.seconds) {
+                result.install = install;
+                installMeasured = true;
+            }
         }
-        if (update.failed || floor.failed) {
+        if (update.failed || floor.failed || installFailed) {
             status = 1;
             continue;
         }
@@ -361,7 +435,7 @@ int main(int argc, char** argv) {
     const Result* smallest = nullptr;
     const Result* largest = nullptr;
     for (const Result& result : results) {
-        if (result.run.categories != kDefaultCategories)
+        if (result.run.categories != kDefaultCategories || result.run.largeTitleFiles > 0)
             continue;
         if (smallest == nullptr || result.run.titles < smallest->run.titles)
             smallest = &result;
@@ -377,7 +451,7 @@ int main(int argc, char** argv) {
                         (smallest->floorSeconds / smallest->run.titles));
     }
     for (const Result& result : results) {
-        if (result.run.categories == 1) {
+        if (result.run.categories == 1 && result.run.largeTitleFiles == 0) {
             std::printf(
                 "one category of %d titles: the order file is written %d times, %.1f MB "
                 "in all\n",
@@ -386,6 +460,7 @@ int main(int argc, char** argv) {
         }
     }
     PrintCalls(results, options.detail);
+    PrintPumps(results);
     RemoveFolderTree(ScratchFolder());
     StopScratchRegistry();
     FreeLibrary(module);

@@ -1,6 +1,7 @@
 // The single-file operations: thin layers over the C run-time's file functions
 // and three Win32 calls, keeping the platform's rules. Every operation that
-// changes the disk passes the fault point first.
+// changes the disk passes the fault point first, and every call to the system
+// passes a pump point (core/PumpPoint.h).
 #include <windows.h>
 
 #include <direct.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 
 #include "core/Files.h"
+#include "core/PumpPoint.h"
 #include "core/win32/FileFaults.h"
 
 namespace {
@@ -29,6 +31,7 @@ bool RemoveFile(const char* path) {
     if (!Fits(path))
         return false;
     LB_FILE_FAULT_POINT();
+    PassPumpPoint();
     return std::remove(path) == 0;
 }
 
@@ -36,6 +39,7 @@ bool RenameFile(const char* from, const char* to) {
     if (!Fits(from) || !Fits(to))
         return false;
     LB_FILE_FAULT_POINT();
+    PassPumpPoint();
     return std::rename(from, to) == 0;
 }
 
@@ -47,6 +51,7 @@ TMakeFolderResult TryMakeFolder(const char* path) {
     if (!Fits(path))
         return TMakeFolderResult::Failed;
     LB_FILE_FAULT_POINT();
+    PassPumpPoint();
     if (_mkdir(path) == 0)
         return TMakeFolderResult::Made;
     switch (errno) {
@@ -63,6 +68,7 @@ bool RemoveEmptyFolder(const char* path) {
     if (!Fits(path))
         return false;
     LB_FILE_FAULT_POINT();
+    PassPumpPoint();
     return RemoveDirectoryA(path) != FALSE;
 }
 
@@ -71,6 +77,7 @@ bool IsFolderLink(const char* path) {
     char bare[kPathBufferSize];
     if (!Fits(path) || !StripBackslash(bare, path))
         return false;
+    PassPumpPoint();
     const DWORD attributes = GetFileAttributesA(bare);
     const DWORD link = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & link) == link;
@@ -79,6 +86,7 @@ bool IsFolderLink(const char* path) {
 bool SetReadOnly(const char* path, bool readOnly) {
     if (!Fits(path))
         return false;
+    PassPumpPoint();
     DWORD attributes = GetFileAttributesA(path);
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return false;
@@ -88,6 +96,7 @@ bool SetReadOnly(const char* path, bool readOnly) {
         attributes &= ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
     }
     LB_FILE_FAULT_POINT();
+    PassPumpPoint();
     return SetFileAttributesA(path, attributes) != FALSE;
 }
 
@@ -96,7 +105,10 @@ namespace {
 bool ReadStatus(const char* path, struct _stat& status) {
     // The C run-time does not find a path that ends in a backslash.
     char stripped[kPathBufferSize];
-    return StripBackslash(stripped, path) && _stat(stripped, &status) == 0;
+    if (!StripBackslash(stripped, path))
+        return false;
+    PassPumpPoint();
+    return _stat(stripped, &status) == 0;
 }
 
 }  // namespace
@@ -128,6 +140,7 @@ long FileSize(const char* path) {
     if (!Fits(path))
         return 0;
     struct _stat status;
+    PassPumpPoint();
     if (_stat(path, &status) != 0)
         return 0;
     return status.st_size;
@@ -137,6 +150,7 @@ std::FILE* OpenTextForWrite(const char* path) {
     if (!Fits(path))
         return nullptr;
     LB_FILE_FAULT_POINT();
+    PassPumpPoint();
     return std::fopen(path, "w");
 }
 
@@ -144,6 +158,7 @@ std::FILE* OpenForAppend(const char* path) {
     if (!Fits(path))
         return nullptr;
     LB_FILE_FAULT_POINT();
+    PassPumpPoint();
     return std::fopen(path, "ab");
 }
 
@@ -151,12 +166,17 @@ std::FILE* OpenNewForAppend(const char* path) {
     if (!Fits(path))
         return nullptr;
     LB_FILE_FAULT_POINT();
+    PassPumpPoint();
     return std::fopen(path, "wb");
 }
 
 bool CommitToDisk(std::FILE* file) {
-    if (file == nullptr || std::fflush(file) != 0)
+    if (file == nullptr)
         return false;
+    PassPumpPoint();
+    if (std::fflush(file) != 0)
+        return false;
+    PassPumpPoint();
     const bool committed = _commit(_fileno(file)) == 0;
     LB_FILE_COMMIT_POINT(file);
     return committed;
@@ -166,28 +186,41 @@ bool TruncateFile(const char* path, long length) {
     if (!Fits(path) || length < 0)
         return false;
     LB_FILE_FAULT_POINT();
+    PassPumpPoint();
     std::FILE* file = std::fopen(path, "r+b");
     if (file == nullptr)
         return false;
+    PassPumpPoint();
     const bool cut = _chsize(_fileno(file), length) == 0;
-    return std::fclose(file) == 0 && cut;
+    return CloseFile(file) && cut;
 }
 
 bool AppendAndFlush(std::FILE* file, const char* text) {
     if (file == nullptr || text == nullptr)
         return false;
     LB_FILE_FAULT_POINT();
-    return std::fputs(text, file) >= 0 && std::fflush(file) == 0;
+    if (std::fputs(text, file) < 0)
+        return false;
+    PassPumpPoint();
+    return std::fflush(file) == 0;
 }
 
 bool WriteWholeFile(const char* path, const char* bytes, int length) {
     if (!Fits(path) || (bytes == nullptr && length != 0) || length < 0)
         return false;
     LB_FILE_FAULT_POINT();
+    PassPumpPoint();
     std::FILE* file = std::fopen(path, "wb");
     if (file == nullptr)
         return false;
     const bool written =
         std::fwrite(bytes, 1, static_cast<size_t>(length), file) == static_cast<size_t>(length);
-    return std::fclose(file) == 0 && written;
+    return CloseFile(file) && written;
+}
+
+bool CloseFile(std::FILE* file) {
+    if (file == nullptr)
+        return false;
+    PassPumpPoint();
+    return std::fclose(file) == 0;
 }

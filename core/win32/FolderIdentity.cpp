@@ -3,6 +3,7 @@
 // the resolved paths differ, the file system's own answer: a marker file made
 // in one folder and looked for through the other path (TIdentityMarker),
 // which the system removes again.
+// Each call passes a pump point (core/PumpPoint.h).
 #include <windows.h>
 
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "core/Files.h"
 #include "core/FolderIdentity.h"
 #include "core/PathCheck.h"
+#include "core/PumpPoint.h"
 #include "core/String.h"
 #include "core/win32/IdentityMarker.h"
 
@@ -67,6 +69,7 @@ TIdentity NothingThere(const char* path) {
 // The full path of the path (".", ".." and doubled separators taken out) into
 // buffer; false when it cannot be had or does not fit.
 bool FullPathInto(const char* path, char* buffer) {
+    PassPumpPoint();
     const DWORD length = GetFullPathNameA(path, kPathBufferSize, buffer, nullptr);
     return length > 0 && length < static_cast<DWORD>(kPathBufferSize);
 }
@@ -82,6 +85,7 @@ bool ExpandExistingPart(const char* full, char* buffer) {
         if (part[end - 1] != '\\')
             continue;
         part[end] = '\0';
+        PassPumpPoint();
         const DWORD expanded = GetLongPathNameA(part, buffer, kPathBufferSize);
         if (expanded == 0 || expanded >= static_cast<DWORD>(kPathBufferSize))
             continue;
@@ -101,6 +105,7 @@ bool ResolveFilePath(const char* path, char* buffer) {
     char full[kPathBufferSize];
     if (path == nullptr || !FullPathInto(path, full))
         return false;
+    PassPumpPoint();
     const DWORD length = GetLongPathNameA(full, buffer, kPathBufferSize);
     return length > 0 && length < static_cast<DWORD>(kPathBufferSize);
 }

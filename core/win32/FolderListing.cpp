@@ -1,7 +1,8 @@
 // ListFolder: the indexed folder listing over the C run-time's find functions.
 // One search stays open between calls (the module-wide listing state), so a
 // caller asking for index 0, 1, 2, ... pays one step per call; an index at or
-// below the current position, or another folder, restarts the search.
+// below the current position, or another folder, restarts the search. Each
+// call to the system passes a pump point (core/PumpPoint.h).
 #include <windows.h>
 
 #include <io.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 
 #include "core/Files.h"
+#include "core/PumpPoint.h"
 
 namespace {
 
@@ -30,8 +32,10 @@ bool SearchIsOpen() {
 }
 
 void EndListing() {
-    if (SearchIsOpen())
+    if (SearchIsOpen()) {
+        PassPumpPoint();
         _findclose(g_listing.handle);
+    }
     g_listing.pattern[0] = '\0';
     g_listing.position = 0;
     g_listing.handle = 0;
@@ -44,6 +48,7 @@ bool IsDotEntry(const char* name) {
 // Moves to the next entry other than "." and ".."; false when they run out.
 bool StepToNamedEntry() {
     do {
+        PassPumpPoint();
         if (_findnext(g_listing.handle, &g_listing.entry) != 0)
             return false;
     } while (IsDotEntry(g_listing.entry.name));
@@ -53,6 +58,7 @@ bool StepToNamedEntry() {
 // Opens a new search and moves to its first entry (position 0).
 bool StartListing(const char* pattern) {
     EndListing();
+    PassPumpPoint();
     intptr_t handle = _findfirst(pattern, &g_listing.entry);
     g_listing.folderFound = handle != -1;
     if (handle == -1)

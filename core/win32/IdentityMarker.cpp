@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/Files.h"
+#include "core/PumpPoint.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ TIdentityMarker::TIdentityMarker(const char* folder)
         MakeName(name_, sizeof name_);
         if (folder == nullptr || !FormatPath(path, "%s%s", folder, name_))
             return;
+        PassPumpPoint();
         handle_ = CreateFileA(
             path, DELETE | FILE_READ_ATTRIBUTES,
             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
@@ -60,6 +62,7 @@ TIdentity TIdentityMarker::SeenIn(const char* folder) const {
     char path[kPathBufferSize];
     if (!placed_ || folder == nullptr || !FormatPath(path, "%s%s", folder, name_))
         return TIdentity::Unknown;
+    PassPumpPoint();
     if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES)
         return TIdentity::Same;
     const DWORD error = GetLastError();

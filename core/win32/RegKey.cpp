@@ -1,6 +1,7 @@
 // TRegKey over the Win32 registry calls. Every path is relative to
 // HKEY_CURRENT_USER, every key is opened with KEY_ALL_ACCESS, and only default
-// values are read and written.
+// values are read and written. Each call passes a pump point
+// (core/PumpPoint.h).
 #include "core/RegKey.h"
 
 #include <windows.h>
@@ -9,6 +10,7 @@
 #include <cstring>
 
 #include "core/ProductRecords.h"
+#include "core/PumpPoint.h"
 #include "core/Vocabulary.h"
 #include "core/win32/FileFaults.h"
 
@@ -44,6 +46,7 @@ HKEY OpenOrCreate(HKEY parent, const char* path) {
         return nullptr;
     FaultPointIfMissing(parent, path);
     HKEY key = nullptr;
+    PassPumpPoint();
     LONG status = RegCreateKeyExA(parent, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
                                   nullptr, &key, nullptr);
     return status == ERROR_SUCCESS ? key : nullptr;
@@ -53,6 +56,7 @@ HKEY OpenExisting(HKEY parent, const char* name) {
     if (parent == nullptr)
         return nullptr;
     HKEY key = nullptr;
+    PassPumpPoint();
     LONG status = RegOpenKeyExA(parent, name, 0, KEY_ALL_ACCESS, &key);
     return status == ERROR_SUCCESS ? key : nullptr;
 }
@@ -92,6 +96,7 @@ bool TRegKey::IsClosed() const {
 void TRegKey::Close() {
     if (handle_ == nullptr)
         return;
+    PassPumpPoint();
     RegCloseKey(handle_);
     handle_ = nullptr;
 }
@@ -126,6 +131,7 @@ void TRegKey::DeleteSubKey(const TString& name) const {
     // The registry refuses to delete a key that still has subkeys, so a key
     // without any goes at once and one with subkeys is left as it was.
     LB_FILE_FAULT_POINT();
+    PassPumpPoint();
     if (RegDeleteKeyA(handle_, name.CStr()) == ERROR_SUCCESS)
         return;
     TSubKeyCursor cursor(*this, name);
@@ -136,6 +142,7 @@ void TRegKey::DeleteSubKey(const TString& name) const {
         cursor.DeleteSubKey(childName);
     cursor.Close();
     LB_FILE_FAULT_POINT();
+    PassPumpPoint();
     RegDeleteKeyA(handle_, name.CStr());
 }
 
@@ -198,6 +205,7 @@ bool TRegKey::ReadValue(TString& value) const {
     if (IsClosed())
         return false;
     return ReadValueText(value, [this](char* bytes, DWORD& size) {
+        PassPumpPoint();
         return RegQueryValueExA(handle_, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(bytes),
                                 &size);
     });
@@ -211,6 +219,7 @@ TString TRegKey::ReadSubKeyText(const TString& name) const {
     // a subkey without a default value reads as the empty text.
     ReadValueText(value, [this, &name](char* bytes, DWORD& size) {
         LONG count = static_cast<LONG>(size);
+        PassPumpPoint();
         const LONG status = RegQueryValueA(handle_, name.CStr(), bytes, &count);
         size = static_cast<DWORD>(count);
         return status;
@@ -224,6 +233,7 @@ void TRegKey::WriteValue(const TString& text) const {
         return;
     const BYTE* bytes = reinterpret_cast<const BYTE*>(text.CStr());
     LB_FILE_FAULT_POINT();
+    PassPumpPoint();
     RegSetValueExA(handle_, nullptr, 0, REG_SZ, bytes, static_cast<DWORD>(text.Length()) + 1);
 }
 
@@ -244,6 +254,7 @@ void TSubKeyCursor::CountSubKeys() {
     if (IsClosed())
         return;
     DWORD count = 0;
+    PassPumpPoint();
     if (RegQueryInfoKeyA(handle_, nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr,
                          nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS) {
         remaining_ = count;
@@ -256,6 +267,7 @@ bool TSubKeyCursor::NextName(TString& name) {
     --remaining_;
     char buffer[kSubKeyNameSize];
     DWORD size = kSubKeyNameSize;
+    PassPumpPoint();
     if (RegEnumKeyExA(handle_, remaining_, buffer, &size, nullptr, nullptr, nullptr, nullptr) !=
         ERROR_SUCCESS) {
         remaining_ = 0;

@@ -7,14 +7,17 @@
 
 #include "core/Allocation.h"
 #include "core/Files.h"
+#include "core/PumpPoint.h"
 
 namespace {
 
 // The size in bytes of an open file, or -1 when it cannot be had or does not
 // fit the length reported with the text.
 long SizeOf(std::FILE* file) {
+    PassPumpPoint();
     if (std::fseek(file, 0, SEEK_END) != 0)
         return -1;
+    PassPumpPoint();
     const long size = std::ftell(file);
     if (size < 0 || size >= INT_MAX)
         return -1;
@@ -28,10 +31,12 @@ char* ReadOpenFile(std::FILE* file, int& length) {
     char* text = AllocateChars(static_cast<size_t>(size) + 1);
     if (text == nullptr)
         return nullptr;
+    PassPumpPoint();
     if (std::fseek(file, 0, SEEK_SET) != 0) {
         delete[] text;
         return nullptr;
     }
+    PassPumpPoint();
     const size_t read = std::fread(text, 1, static_cast<size_t>(size), file);
     text[read] = '\0';
     length = static_cast<int>(size);
@@ -47,11 +52,12 @@ char* ReadWhole(const char* path, const char* mode, int& length) {
     // A path that does not fit a path buffer names nothing (core/win32/FileOps.cpp).
     if (path == nullptr || std::strlen(path) >= static_cast<std::size_t>(kPathBufferSize))
         return nullptr;
+    PassPumpPoint();
     std::FILE* file = std::fopen(path, mode);
     if (file == nullptr)
         return nullptr;
     char* text = ReadOpenFile(file, length);
-    std::fclose(file);
+    CloseFile(file);
     return text;
 }
 

@@ -91,12 +91,17 @@ typedef struct SetupParams {
 typedef void(LUDOBOX_STDCALL* LbProgressCallback)(const char* text);
 
 /* Export "DoInstall": records the install and runs the content update behind a
- * progress window. Always returns 0. */
+ * progress window, pumping the calling thread's messages as it goes (a WM_QUIT
+ * it meets is posted again before it returns). Always returns 0. Called while
+ * DoInstall or UpdateLudobox runs (from a window procedure of that thread), it
+ * returns at once and does nothing. */
 int LUDOBOX_STDCALL DoInstall(SetupParams* block);
 /* Export "DoUninstall": forgets the two install records. The block is not
  * read and may be null. Always returns 0. */
 int LUDOBOX_STDCALL DoUninstall(SetupParams* block);
-/* Export "UpdateLudobox": the content update alone. The callback may be null. */
+/* Export "UpdateLudobox": the content update alone. The callback may be null.
+ * It pumps no message. Called while DoInstall or UpdateLudobox runs, it
+ * returns at once and does nothing. */
 void LUDOBOX_STDCALL UpdateLudobox(LbProgressCallback callback);
 
 /* For GetProcAddress(module, "DoInstall") and the others. */

@@ -1,9 +1,15 @@
 // Export DoInstall: records the install, then runs the content update behind a
-// progress window over the setup program's window. Always returns 0.
+// progress window over the setup program's window, keeping the setup
+// program's messages flowing. Always returns 0. A call made while DoInstall or
+// UpdateLudobox of this module runs returns at once.
+#include "installer/ContentUpdate.h"
+#include "installer/ExclusiveRun.h"
 #include "installer/InstallRun.h"
 #include "ludobox/LbInstaller.h"
 
 extern "C" int LUDOBOX_STDCALL DoInstall(SetupParams* block) {
-    RunInstall(block, UpdateLudobox);
+    const TExclusiveRun run;
+    if (run.Holds())
+        RunInstall(block, UpdateContent);
     return 0;
 }

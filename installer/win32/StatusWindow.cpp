@@ -4,6 +4,8 @@
 
 #include <commctrl.h>  // after windows.h, whose types it uses
 
+#include "installer/win32/MessagePump.h"
+
 namespace {
 
 const char kClassName[] = "UpdateLudoboxClass";
@@ -50,15 +52,6 @@ HINSTANCE InstanceOf(HWND window) {
 HWND MakeChild(const char* className, const char* text, HWND parent, int top, HINSTANCE instance) {
     return CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE, kMargin, top, kControlWidth,
                            kControlHeight, parent, nullptr, instance, nullptr);
-}
-
-// Handles at most one pending message of any window of this thread; never waits.
-void PumpOneMessage() {
-    MSG message;
-    if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
 }
 
 void DestroyIfMade(HWND window) {

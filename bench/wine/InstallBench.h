@@ -1,0 +1,23 @@
+// DoInstall of the DLL as a setup program calls it, over the library the
+// benchmark has seeded: a setup window on this thread, which a second thread
+// probes all the while (MessageProber.h), and the DLL's pumps, calls and
+// reports watched (PumpWatch.h).
+#pragma once
+
+#include <string>
+
+#include "bench/wine/MessageProber.h"
+#include "bench/wine/PumpWatch.h"
+#include "ludobox/LbInstaller.h"
+
+struct InstallMeasure {
+    double seconds = 0;  // DoInstall's time
+    PumpStretches stretches;
+    MessageProber::Gap longestGap;
+    int probes = 0;
+};
+
+// Runs DoInstall with the install folder and measures it; false when the
+// setup window cannot be made.
+bool MeasureInstall(LbDoInstallFunction doInstall, const std::string& installFolder,
+                    InstallMeasure& measure);

@@ -1,0 +1,8 @@
+#include "installer/ContentUpdate.h"
+
+#include "installer/RescueUserFiles.h"
+#include "updater/UpdateLudobox.h"
+
+void LUDOBOX_STDCALL UpdateContent(LbProgressCallback callback) {
+    RunContentUpdate(callback, RescueUserFiles);
+}

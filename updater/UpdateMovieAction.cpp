@@ -7,6 +7,7 @@
 #include "updater/DoUpdate2.h"
 #include "updater/FeaturedTitles.h"
 #include "updater/MovieActionReaders.h"
+#include "updater/OutOfMemory.h"
 #include "updater/UpdateJournal.h"
 #include "updater/UpdateLog.h"
 #include "updater/UpdateMovieActionRemains.h"
@@ -57,6 +58,8 @@ void TUpdateMovieAction::Visit(LbProgressCallback callback, FILE* log) {
     const TString titleFolderName = SafeFolderName(titleName);
     const TString categoryFolderName = SafeFolderName(categoryName);
     const TTitlePlan plan = journal_.PlanFor(index, titleKeyName);
+    if (RanOutOfMemory(journal_.RunStop(), "reading a title"))
+        return;
     if (plan.step == TTitlePlan::AlreadyDone) {
         LogTitle(log, plan.earlier->ok, plan.earlier->categoryName, plan.earlier->titleName,
                  TString());
@@ -85,6 +88,10 @@ void TUpdateMovieAction::Visit(LbProgressCallback callback, FILE* log) {
         case TTitlePlan::AlreadyDone:
             break;
     }
+    // A title rebuilt from texts that could not all be made is not recorded:
+    // the next run rebuilds it.
+    if (RanOutOfMemory(journal_.RunStop(), "rebuilding a title"))
+        return;
     journal_.EndTitle(index, migration.ok, categoryFolderName, titleFolderName, migration.use,
                       migration.movieDir);
     LogTitle(log, migration.ok, categoryFolderName, titleFolderName, notes);
@@ -100,10 +107,16 @@ void TUpdateMovieAction::Rebuild(int index, const TTitlePlan& plan,
     bool holdsEarlierFiles = resuming && plan.earlier->holdsEarlierFiles;
     if (!resuming) {
         holdsEarlierFiles = !ClearRemains(titleFolderName, notes);
+        if (RanOutOfMemory(journal_.RunStop(), "clearing a title's staging folder"))
+            return;
         journal_.BeginTitle(index, titleKeyName, holdsEarlierFiles);
     }
     const TRegKey titleKey = moviesKey.OpenSubKey(titleKeyName);
     Migrate(titleKey, titleFolderName, resuming, !holdsEarlierFiles, migration, notes);
+    // A title that misses a file or an address for want of memory is not
+    // filed; the next run goes on with its staging copy.
+    if (RanOutOfMemory(journal_.RunStop(), "rebuilding a title"))
+        return;
     if (migration.ok)
         File(index, categoryFolderName, titleFolderName, migration, holdsEarlierFiles, notes);
 }

@@ -59,16 +59,18 @@ void PlaceTitles(const TUpdateContext& context, TUpdateJournal& journal,
 // says the run stands. Each step runs only while the run goes on.
 void RunTitleSteps(const TUpdateContext& context, TUpdateJournal& journal,
                    LbProgressCallback callback, std::FILE* log) {
-    const TRunStop& stop = journal.RunStop();
+    TRunStop& stop = journal.RunStop();
     TCatalogueTranscript transcript;
     if (journal.Phase() == TUpdatePhase::Titles) {
         UpdateTitles(context, journal, transcript, callback, log);
     } else {
         WriteJournalTitleLines(log, journal);
     }
-    if (!stop.Stopped() && journal.Phase() == TUpdatePhase::Positions)
+    if (!RanOutOfMemory(stop, "recording the titles") && !stop.Stopped() &&
+        journal.Phase() == TUpdatePhase::Positions)
         PlaceTitles(context, journal, transcript, callback);
-    if (!stop.Stopped() && journal.Phase() == TUpdatePhase::Trim)
+    if (!RanOutOfMemory(stop, "recording the positions") && !stop.Stopped() &&
+        journal.Phase() == TUpdatePhase::Trim)
         RemoveDefaultCategories(log, context.contentFolder, journal.TrimNames());
 }
 
@@ -89,7 +91,7 @@ void RunSteps(const TUpdateContext& context, TUpdateJournal& journal, LbProgress
         return;
     if (journal.Phase() != TUpdatePhase::Rescue)
         journal.BeginRescue(journal.Retirement().IsMediaFolderInUse(context.overlay));
-    if (!stop.Stopped() && rescue != nullptr)
+    if (!RanOutOfMemory(stop, "recording the rescue") && !stop.Stopped() && rescue != nullptr)
         rescue(log, context, journal.Retirement(), stop);
 }
 

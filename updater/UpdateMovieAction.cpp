@@ -110,6 +110,8 @@ void TUpdateMovieAction::Rebuild(int index, const TTitlePlan& plan,
         if (RanOutOfMemory(journal_.RunStop(), "clearing a title's staging folder"))
             return;
         journal_.BeginTitle(index, titleKeyName, holdsEarlierFiles);
+        if (RanOutOfMemory(journal_.RunStop(), "recording a title"))
+            return;
     }
     const TRegKey titleKey = moviesKey.OpenSubKey(titleKeyName);
     Migrate(titleKey, titleFolderName, resuming, !holdsEarlierFiles, migration, notes);
@@ -180,7 +182,12 @@ void TUpdateMovieAction::File(int index, const TString& categoryFolderName,
         madeCategoryFolder_ = categoryFolder;
     const TString filingName = UniqueName(categoryFolder.CStr(), titleFolderName.CStr());
     const TString stagedCopy = context_.stagingFolder + titleFolderName;
-    if (filingName != titleFolderName && IsFeaturedTitle(migration.url)) {
+    const bool featured = IsFeaturedTitle(migration.url);
+    // The filing name and the featured test decide where the title goes for
+    // good: neither may rest on a text that could not be made.
+    if (RanOutOfMemory(journal_.RunStop(), "filing a title"))
+        return;
+    if (filingName != titleFolderName && featured) {
         // The library's own copy of a featured title stays; the migrated one
         // goes, unless it also holds what an earlier run left.
         if (holdsEarlierFiles) {
@@ -188,6 +195,8 @@ void TUpdateMovieAction::File(int index, const TString& categoryFolderName,
             return;
         }
         journal_.DiscardTitle(index, migration.use, migration.movieDir);
+        if (RanOutOfMemory(journal_.RunStop(), "recording a title"))
+            return;
         if (!DeleteFolder(context_.stagingFolder.CStr(), titleFolderName.CStr()) &&
             PathExists(stagedCopy.CStr())) {
             AddNote(notes, "Kept in staging", stagedCopy);
@@ -195,6 +204,10 @@ void TUpdateMovieAction::File(int index, const TString& categoryFolderName,
         return;
     }
     journal_.FileTitle(index, filingName, migration.use, migration.movieDir);
+    // A filing the journal could not take down would be redone under
+    // another name.
+    if (RanOutOfMemory(journal_.RunStop(), "recording a title"))
+        return;
     if (MoveListedFolder(context_.stagingFolder.CStr(), titleFolderName.CStr(),
                          categoryFolder.CStr(), filingName.CStr(), migration.stagedListing)) {
         return;

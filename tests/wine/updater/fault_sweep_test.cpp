@@ -572,13 +572,20 @@ TEST_P(FaultSweepTest, AnUpdateOutOfMemoryAnywhereAndRunAgainEndsAsOneUninterrup
     std::mt19937 random(seed);
     std::vector<long> points;
     const long kFirst = 12;
-    const int kSpread = 10;
+    // LB_SWEEP_SPREAD: more points for a deeper sweep by hand.
+    const char* spreadText = std::getenv("LB_SWEEP_SPREAD");
+    int spread = spreadText != nullptr ? std::atoi(spreadText) : 10;
     for (long at = 1; at <= kFirst && at <= allocations; ++at)
         points.push_back(at);
-    // One point in each of kSpread equal stretches of the run.
-    for (int i = 0; i < kSpread; ++i) {
-        const long from = kFirst + 1 + (allocations - kFirst) * i / kSpread;
-        const long to = kFirst + (allocations - kFirst) * (i + 1) / kSpread;
+    // LB_SWEEP_AT: the one allocation a failure named, to see it again.
+    if (const char* only = std::getenv("LB_SWEEP_AT")) {
+        points.assign(1, std::atol(only));
+        spread = 0;
+    }
+    // One point in each of `spread` equal stretches of the run.
+    for (int i = 0; i < spread; ++i) {
+        const long from = kFirst + 1 + (allocations - kFirst) * i / spread;
+        const long to = kFirst + (allocations - kFirst) * (i + 1) / spread;
         points.push_back(from + static_cast<long>(random() % static_cast<unsigned>(to - from + 1)));
     }
     for (const long at : points) {

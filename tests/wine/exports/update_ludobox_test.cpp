@@ -76,6 +76,29 @@ protected:
         root.MakeSubfolder("New\\saves");
     }
 
+    // The end of an update of SmallLibrary: its titles filed, the default
+    // categories it does not list gone, the user's files rescued, the earlier
+    // version retired.
+    void ExpectTheSmallLibraryCarriedOver() const {
+        const std::string pinball = "New\\content\\Sports\\Pinball\\";
+        EXPECT_EQ("Pinball pinball.vng\n", root.ReadBytes(pinball + "zylmedia\\pinball.vng"));
+        EXPECT_EQ("Pinball pinball\\table.bin\n",
+                  root.ReadBytes(pinball + "zylmedia\\pinball\\table.bin"));
+        EXPECT_EQ("Pinball icon icon.bmp\n",
+                  root.ReadBytes(pinball + "zylmedia\\__ludobox_picon__.bmp"));
+        EXPECT_TRUE(root.Exists(pinball + "metadata.txt"));
+        EXPECT_EQ("Tiles\r\n", root.ReadBytes("New\\content\\Puzzles\\metadata.txt"));
+        EXPECT_FALSE(root.Exists("New\\content\\Games"));
+        EXPECT_FALSE(root.Exists("New\\content\\Cartoons"));
+        EXPECT_EQ("user file saves\\slot1.sav\n", root.ReadBytes("New\\saves\\slot1.sav"));
+        EXPECT_EQ("user file mine.txt\n", root.ReadBytes("New\\mine.txt"));
+        EXPECT_FALSE(root.Exists("Old"));
+        EXPECT_FALSE(sandbox.KeyExists("Software\\Tessarine\\LudoBox"));
+        std::string console;
+        EXPECT_TRUE(sandbox.DefaultValue(kConsoleKey, console));
+        EXPECT_EQ(Library(), console);
+    }
+
     static HMODULE module;
     static LbUpdateLudoboxFunction update;
     RegistrySandbox sandbox;
@@ -111,23 +134,7 @@ TEST_F(UpdateLudoboxTest, CarriesASmallLibraryIntoTheNewLayout) {
               root.ReadBytes("New\\UpgradeLog.txt"));
     EXPECT_EQ((std::vector<std::string>{"Puzzles: Tiles", "Sports: Pinball"}), g_progress);
 
-    const std::string pinball = "New\\content\\Sports\\Pinball\\";
-    EXPECT_EQ("Pinball pinball.vng\n", root.ReadBytes(pinball + "zylmedia\\pinball.vng"));
-    EXPECT_EQ("Pinball pinball\\table.bin\n",
-              root.ReadBytes(pinball + "zylmedia\\pinball\\table.bin"));
-    EXPECT_EQ("Pinball icon icon.bmp\n",
-              root.ReadBytes(pinball + "zylmedia\\__ludobox_picon__.bmp"));
-    EXPECT_TRUE(root.Exists(pinball + "metadata.txt"));
-    EXPECT_EQ("Tiles\r\n", root.ReadBytes("New\\content\\Puzzles\\metadata.txt"));
-    EXPECT_FALSE(root.Exists("New\\content\\Games"));
-    EXPECT_FALSE(root.Exists("New\\content\\Cartoons"));
-    EXPECT_EQ("user file saves\\slot1.sav\n", root.ReadBytes("New\\saves\\slot1.sav"));
-    EXPECT_EQ("user file mine.txt\n", root.ReadBytes("New\\mine.txt"));
-    EXPECT_FALSE(root.Exists("Old"));
-    EXPECT_FALSE(sandbox.KeyExists("Software\\Tessarine\\LudoBox"));
-    std::string console;
-    ASSERT_TRUE(sandbox.DefaultValue(kConsoleKey, console));
-    EXPECT_EQ(Library(), console);
+    ExpectTheSmallLibraryCarriedOver();
 }
 
 TEST_F(UpdateLudoboxTest, RunsWithoutACallbackAndASecondRunChangesNothing) {
@@ -333,17 +340,9 @@ TEST_P(HeapExhaustedTest, TheUpdateComesBackAndTheNextRunCarriesTheLibraryOver) 
 
     const std::string log = root.ReadBytes("New\\UpgradeLog.txt");
     EXPECT_EQ(std::string::npos, log.find("ran out of memory")) << log;
-    const std::string pinball = "New\\content\\Sports\\Pinball\\";
-    EXPECT_EQ("Pinball pinball.vng\n", root.ReadBytes(pinball + "zylmedia\\pinball.vng"));
-    EXPECT_EQ("Pinball pinball\\table.bin\n",
-              root.ReadBytes(pinball + "zylmedia\\pinball\\table.bin"));
-    EXPECT_TRUE(root.Exists(pinball + "metadata.txt"));
+    ExpectTheSmallLibraryCarriedOver();
     EXPECT_TRUE(root.Exists("New\\content\\Puzzles\\Tiles\\metadata.txt"));
     EXPECT_FALSE(root.Exists("New\\content\\Puzzles\\Tiles #2"));
-    EXPECT_EQ("user file saves\\slot1.sav\n", root.ReadBytes("New\\saves\\slot1.sav"));
-    EXPECT_EQ("user file mine.txt\n", root.ReadBytes("New\\mine.txt"));
-    EXPECT_FALSE(root.Exists("Old"));
-    EXPECT_FALSE(sandbox.KeyExists("Software\\Tessarine\\LudoBox"));
 }
 
 // From the first call on, and from calls spread over the run of the small

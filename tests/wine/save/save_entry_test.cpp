@@ -141,11 +141,11 @@ std::string UrlsNotWritten(const std::string& metadata, const FakePlayer& player
 // whole, or it fails as a refused save does: no save application is started
 // (with none in the library, a start would show the error box), metadata.txt
 // names no file that was not written, and nothing is written outside the
-// title folder.
-TEST_F(SaveEntryTest, OutOfMemoryAnywhereGivesAWholeSaveOrAFailedOne) {
-#if !defined(_WIN64)
-    GTEST_SKIP() << "about 900 saves: the emulated 32-bit Wine would take many minutes";
-#endif
+// title folder. About 900 saves: like the update's fault sweeps, it runs in
+// the 64-bit lane only (the 32-bit lane leaves out every *FaultSweepTest*).
+class SaveFaultSweepTest : public SaveEntryTest {};
+
+TEST_F(SaveFaultSweepTest, OutOfMemoryAnywhereGivesAWholeSaveOrAFailedOne) {
     ScriptStandardTitle(player);
     long allocations = 0;
     {

@@ -36,5 +36,27 @@ function(check_dll path name)
   message(STATUS "${name}: exports ${names}; imports system DLLs only")
 endfunction()
 
+# No allocation in the modules can throw: the C++ run-time's exception
+# machinery (and its emergency pool, whose lock the thread library makes on
+# the heap) is not linked in at all, and operator new is the modules' own.
+# Read from the symbols of a DLL that keeps them (NM given).
+set(exception_symbols __cxa_allocate_exception __cxa_throw _Unwind_RaiseException)
+function(check_no_exceptions path name)
+  execute_process(COMMAND ${NM} ${path} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 OR NOT symbols MATCHES "AllocateBlock")
+    message(FATAL_ERROR "${name}: no symbols to read (nm failed, or the DLL is stripped)")
+  endif()
+  foreach(symbol IN LISTS exception_symbols)
+    if("${symbols}\n" MATCHES " ${symbol}\n")
+      message(FATAL_ERROR "${name} links ${symbol}: an allocation could throw")
+    endif()
+  endforeach()
+  message(STATUS "${name}: no exception machinery linked")
+endfunction()
+
 check_dll(${SAVE_DLL} LbSave)
 check_dll(${INSTALLER_DLL} LbInstaller)
+if(NM)
+  check_no_exceptions(${SAVE_DLL} LbSave)
+  check_no_exceptions(${INSTALLER_DLL} LbInstaller)
+endif()

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <new>
 
-#include "core/Allocation.h"
 #include "core/String.h"
 
 namespace {
@@ -48,8 +47,6 @@ TMapNode* FindNode(TMapNode* node, const char* key) {
 
 // Null when the node or the copy of its key cannot be allocated.
 TMapNode* NewNode(const char* key, void* value) {
-    if (AllocationRefused())
-        return nullptr;
     TMapNode* node = new (std::nothrow) TMapNode{{g_nil, g_nil}, g_nil, kBlack, TKey(key), value};
     if (node == nullptr)
         return nullptr;

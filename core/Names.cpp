@@ -39,11 +39,11 @@ char* CopySpan(const char* start, int count) {
     return block;
 }
 
-// The text of a CopySpan block as a TString; frees the block. The empty text
-// when there is no block.
+// The text of a CopySpan block as a TString; frees the block. The invalid
+// string when there is no block.
 TString TakeText(char* block) {
     if (block == nullptr)
-        return TString();
+        return TString::Invalid();
     TString text(block);
     delete[] block;
     return text;
@@ -103,7 +103,7 @@ char* UndevicePath(const char* path) {
 // The bytes 1 to 31, which Windows refuses in a name, each as "_".
 TString WithoutControlBytes(const TString& name) {
     if (!name.IsValid())
-        return TString();
+        return name;
     char* block = CopySpan(name.CStr(), name.Length());
     if (block != nullptr)
         ReplaceEach(block, kControlBytes, '_');
@@ -148,6 +148,9 @@ TString SafeFolderName(const TString& name) {
     const TString safe = SafeFileName(name);
     const TString trimmed = TrimSpan(safe.CStr(), safe.Length());
     const TString folderName = KeptAsMade(WithoutControlBytes(trimmed));
+    // A name that could not be made names no folder, not even "_".
+    if (!folderName.IsValid())
+        return folderName;
     if (folderName.Length() == 0)
         return TString("_");
     if (IsDeviceName(folderName.CStr(), folderName.Length()))
@@ -167,7 +170,7 @@ TString ToUrlForm(const char* text) {
 
 TString UrlFolder(const TString& url) {
     if (!url.IsValid())
-        return TString();
+        return url;
     const char* text = url.CStr();
     const char* slash = std::strrchr(text, '/');
     if (slash == nullptr)
@@ -178,15 +181,16 @@ TString UrlFolder(const TString& url) {
 TString UrlToMediaPath(const char* baseUrl, const char* url) {
     TString prefix = UrlFolder(ToUrlForm(baseUrl));
     TString text = ToUrlForm(url);
-    if (!text.IsValid())
-        return TString();
+    // Without its base folder the url would keep it, as folders of its own.
+    if (!text.IsValid() || !prefix.IsValid())
+        return TString::Invalid();
     const char* rest = text.CStr();
     if (std::strncmp(rest, prefix.CStr(), static_cast<unsigned>(prefix.Length())) == 0) {
         rest += prefix.Length();
     }
     char* block = CopySpan(rest, static_cast<int>(std::strlen(rest)));
     if (block == nullptr)
-        return TString();
+        return TString::Invalid();
     // Left to right, so block[index + 1] still holds the byte as it was.
     for (int index = 0; block[index] != '\0'; ++index) {
         if (block[index] == '/')

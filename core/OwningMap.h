@@ -4,7 +4,6 @@
 
 #include <new>
 
-#include "core/Allocation.h"
 #include "core/Map.h"
 #include "core/String.h"
 
@@ -24,7 +23,7 @@ public:
     // when no room was left for it.
     T* FindOrAdd(const char* key, const T& made) {
         T* found = Find(key);
-        if (found != nullptr || AllocationRefused())
+        if (found != nullptr)
             return found;
         T* value = new (std::nothrow) T(made);
         if (value == nullptr)

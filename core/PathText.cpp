@@ -30,12 +30,36 @@ bool CopyPath(char* buffer, const char* path, size_t count, bool addBackslash) {
 
 }  // namespace
 
+namespace {
+
+// True when one of the texts a path is made of (the "%s" arguments; the
+// paths' formats hold "%s" and "%c" only) is the invalid string's.
+bool TakesInvalidText(const char* format, va_list arguments) {
+    bool invalid = false;
+    for (const char* at = format; *at != '\0'; ++at) {
+        if (*at != '%' || at[1] == '\0')
+            continue;
+        ++at;
+        if (*at == 's')
+            invalid = IsInvalidText(va_arg(arguments, const char*)) || invalid;
+        else if (*at == 'c')
+            (void)va_arg(arguments, int);
+    }
+    return invalid;
+}
+
+}  // namespace
+
 bool FormatPath(char* buffer, const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
+    va_list texts;
+    va_copy(texts, arguments);
+    const bool invalid = TakesInvalidText(format, texts);
+    va_end(texts);
     const int length = std::vsnprintf(buffer, kPathBufferSize, format, arguments);
     va_end(arguments);
-    if (length >= 0 && length < kPathBufferSize)
+    if (!invalid && length >= 0 && length < kPathBufferSize)
         return true;
     buffer[0] = '\0';
     return false;

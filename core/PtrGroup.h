@@ -3,8 +3,6 @@
 #include <climits>
 #include <new>
 
-#include "core/Allocation.h"
-
 template <class T>
 class TPtrGroup {
 public:
@@ -57,17 +55,9 @@ private:
     TPtrGroup(const TPtrGroup&) = delete;
     TPtrGroup& operator=(const TPtrGroup&) = delete;
 
-    static T** NewArray(int capacity) {
-        if (AllocationRefused())
-            return nullptr;
-        return new (std::nothrow) T*[capacity];
-    }
+    static T** NewArray(int capacity) { return new (std::nothrow) T*[capacity]; }
 
-    static T* NewItem(const char* text) {
-        if (AllocationRefused())
-            return nullptr;
-        return new (std::nothrow) T(text);
-    }
+    static T* NewItem(const char* text) { return new (std::nothrow) T(text); }
 
     T** items_;
     int count_;

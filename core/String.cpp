@@ -43,8 +43,6 @@ void ReleaseRep(TStringRep* rep) {
 // A private representation holding the empty text in a buffer of `capacity`
 // bytes (at least 1); null when either block cannot be had.
 TStringRep* NewRep(unsigned capacity) {
-    if (AllocationRefused())
-        return nullptr;
     TStringRep* rep = new (std::nothrow) TStringRep{1, nullptr, 0, 0, true};
     if (rep == nullptr)
         return nullptr;
@@ -64,6 +62,9 @@ TStringRep* NewRepOrInvalid(unsigned capacity) {
 }
 
 TStringRep* RepOfText(const char* text) {
+    // The invalid string's text makes the invalid string, never a valid copy.
+    if (IsInvalidText(text))
+        return ShareInvalidRep();
     const std::size_t length = std::strlen(text);
     TStringRep* rep = NewRep(static_cast<unsigned>(length + 1));
     if (rep == nullptr)
@@ -130,6 +131,12 @@ bool MakeWritable(TStringRep*& rep, unsigned size, bool keepText) {
 void AppendBytes(TStringRep*& rep, const char* bytes, unsigned count) {
     if (IsInvalidRep(rep))
         return;
+    if (IsInvalidText(bytes)) {
+        // A text that could not be made spoils whatever it was to be part of.
+        ReleaseRep(rep);
+        rep = ShareInvalidRep();
+        return;
+    }
     const unsigned length = MeasuredLength(rep);
     if (!MakeWritable(rep, length + count + 1, true))
         return;
@@ -170,6 +177,13 @@ const TString& EmptyText() {
 }  // namespace
 
 TString::TString() : rep_(NewRepOrInvalid(1)) {}
+
+TString TString::Invalid() {
+    TString invalid;
+    ReleaseRep(invalid.rep_);
+    invalid.rep_ = ShareInvalidRep();
+    return invalid;
+}
 
 TString::TString(const char* text) : rep_(RepOfText(text)) {}
 
@@ -243,9 +257,9 @@ int TString::Find(const TString& what, int start) const {
 }
 
 TString TString::Substring(int from, int to) const {
-    TString part(EmptyText());
     if (!IsValid())
-        return part;
+        return Invalid();
+    TString part(EmptyText());
     const int length = Length();
     from = Clamp(from, 0, length);
     to = Clamp(to, 0, length);
@@ -261,6 +275,10 @@ void TString::Assign(const char* text) {
 void TString::Assign(const char* bytes, int count) {
     if (!IsValid())
         return;
+    if (IsInvalidText(bytes)) {
+        *this = Invalid();
+        return;
+    }
     const unsigned size = count > 0 ? static_cast<unsigned>(count) : 0;
     if (!MakeWritable(rep_, size + 1, false))
         return;
@@ -347,7 +365,13 @@ TString operator+(const TString& left, char right) {
     return sum;
 }
 
+bool IsInvalidText(const char* text) {
+    return text == g_invalidText;
+}
+
 char* DupText(const char* text) {
+    if (IsInvalidText(text))
+        return nullptr;
     const std::size_t size = std::strlen(text) + 1;
     char* copy = AllocateChars(size);
     if (copy != nullptr)
@@ -372,7 +396,7 @@ int CompareNoCase(const char* a, const char* b) {
 TString LowerCaseString(const char* text) {
     char* copy = DupText(text);
     if (copy == nullptr)
-        return EmptyText();
+        return TString::Invalid();
     LowerInPlace(copy, static_cast<int>(std::strlen(copy)));
     TString lower(copy);
     delete[] copy;
@@ -396,10 +420,12 @@ const char* FindNoCase(const char* text, const char* what) {
 }
 
 TString TrimSpan(const char* start, int count) {
+    if (IsInvalidText(start))
+        return TString::Invalid();
     const std::size_t size = count > 0 ? static_cast<std::size_t>(count) : 0;
     char* span = AllocateChars(size + 1);
     if (span == nullptr)
-        return EmptyText();
+        return TString::Invalid();
     std::memcpy(span, start, size);
     span[size] = '\0';
     for (std::size_t end = size; end > 0 && IsTrimmedSpace(span[end - 1]); --end)

@@ -19,6 +19,8 @@ public:
     explicit TString(int n) : TString(static_cast<long>(n)) {}
     explicit TString(char c);
     TString(const TString& other);
+    // The invalid string: what a text that could not be made is.
+    static TString Invalid();
     TString& operator=(const TString& other);
     ~TString();
 
@@ -52,7 +54,10 @@ TString operator+(const TString& left, const TString& right);
 TString operator+(const TString& left, char right);
 
 // Utilities on plain C strings.
-char* DupText(const char* text);  // released with delete[]; null when out of memory
+// True for the text of the invalid string (its CStr): no copy of it is ever a
+// valid string, a name or a path.
+bool IsInvalidText(const char* text);
+char* DupText(const char* text);  // released with delete[]; null when out of memory or invalid
 void LowerInPlace(char* buffer, int count);
 int CompareNoCase(const char* a, const char* b);
 TString LowerCaseString(const char* text);

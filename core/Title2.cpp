@@ -36,6 +36,10 @@ void TTitle2::CloseTag() {
 }
 
 void TTitle2::WriteElement(const TString& name, const TString& value) {
+    // A text that could not be made is no element: metadata.txt never names
+    // "Invalid String" as an address, a parameter or a date.
+    if (!name.IsValid() || !value.IsValid())
+        return;
     WriteIndent();
     WriteElementLine(metadata, name, value);
 }

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <new>
 
-#include "core/Allocation.h"
 #include "core/Files.h"
 #include "core/FolderIdentity.h"
 #include "installer/InstallRecords.h"
@@ -39,9 +38,6 @@ bool ReadInstallFolder(const SetupParams* block, char* folder) {
 }
 
 TStatusWindow* ShowStatusWindow(HWND__* setupWindow, int steps) {
-    if (AllocationRefused()) {
-        return nullptr;
-    }
     return new (std::nothrow) TStatusWindow(setupWindow, steps);
 }
 

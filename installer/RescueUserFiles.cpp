@@ -12,6 +12,7 @@
 #include "installer/ListRemainingFiles.h"
 #include "installer/MoveUserFiles.h"
 #include "installer/ObsoleteFiles.h"
+#include "updater/OutOfMemory.h"
 #include "updater/RunStop.h"
 #include "updater/UpdateContext.h"
 
@@ -76,10 +77,14 @@ void RescueUserFiles(std::FILE* log, const TUpdateContext& context, const TRetir
     TRegKey tessarine(kVendorKeyPath);
     if (!tessarine.IsClosed())
         tessarine.DeleteSubKey(kProductKeyName);
+    // A key whose name could not be read stayed: the earlier catalogue is not
+    // gone, and nothing of the earlier version may be retired yet.
+    if (RanOutOfMemory(stop, "deleting the earlier catalogue"))
+        return;
     if (!stop.Stopped() && IsRetirableFolder(context.consoleFolder) &&
         IsRetirableFolder(context.libraryFolder))
         RetireFiles(log, context, retirement);
-    if (!stop.Stopped())
+    if (!RanOutOfMemory(stop, "retiring the earlier files") && !stop.Stopped())
         WriteConsoleFolder(context.libraryFolder.CStr());
     tessarine.Close();
 }

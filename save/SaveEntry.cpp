@@ -1,5 +1,6 @@
 #include "save/SaveEntry.h"
 
+#include "core/Allocation.h"
 #include "core/Files.h"
 #include "core/ProductRecords.h"
 #include "core/RegKey.h"
@@ -23,6 +24,7 @@ bool WriteTitleFolder(const SaveHostFuncs* host, LbHostContext hostContext, cons
 bool SaveTitleAt(const SaveHostFuncs* host, LbHostContext hostContext, std::uint32_t tick) {
     if (host == nullptr)
         return false;
+    ForgetAllocationFailures();
     char tickText[kTickTextSize];
     FormatTickText(tick, tickText);
     TString libraryFolder;
@@ -31,6 +33,10 @@ bool SaveTitleAt(const SaveHostFuncs* host, LbHostContext hostContext, std::uint
     if (!ClaimTitleFolder(titleFolder, libraryFolder, tickText))
         return false;
     if (!WriteTitleFolder(host, hostContext, titleFolder))
+        return false;
+    // A title written without all of its texts is a failed save: the save
+    // application would take it over as it is.
+    if (AllocationFailures() != 0)
         return false;
     LaunchSaveApp();
     return true;

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <new>
 
-#include "core/Allocation.h"
 #include "core/Files.h"
 #include "core/Map.h"
 #include "core/Names.h"
@@ -33,8 +32,6 @@ bool MoveSingleFile(const TString& from, const TString& to, long long& size) {
 // Adds a copy of the value under the name; the copy is dropped when the map
 // has no room for it.
 void SetOwnedCopy(TMap& map, const TString& name, const TString& value) {
-    if (AllocationRefused())
-        return;
     TString* copy = new (std::nothrow) TString(value);
     if (copy == nullptr)
         return;

@@ -2,11 +2,12 @@
 
 #include <new>
 
-#include "core/Allocation.h"
 #include "core/Names.h"
 #include "core/Vocabulary.h"
 #include "updater/MovieActionReaders.h"
 #include "updater/OrderFileBackup.h"
+#include "updater/OutOfMemory.h"
+#include "updater/RunStop.h"
 #include "updater/UpdateJournal.h"
 
 TPositionsAction::TPositionsAction(const TUpdateContext& context, TUpdateJournal& journal)
@@ -21,13 +22,19 @@ void TPositionsAction::BeginCategory() {
     const TString categoryFolderName = SafeFolderName(categoryName);
     const TString categoryFolder = context_.contentFolder + categoryFolderName + '\\';
     SaveOrderFile(journal_, categoryFolderName, categoryFolder + Word(Vocab::metadata_txt));
-    if (!AllocationRefused())
-        manager = new (std::nothrow) TPositionManager(false);
+    // An order file changed before it is kept could not be put back.
+    if (RanOutOfMemory(journal_.RunStop(), "keeping a category's order file"))
+        return;
+    manager = new (std::nothrow) TPositionManager(false);
     if (manager != nullptr) {
         manager->SetFolder(categoryFolder);
         manager->LoadOrder();
     }
     defaultCategories.Remove(LowerCaseString(categoryName.CStr()).CStr());
+}
+
+bool TPositionsAction::Stopped() const {
+    return journal_.RunStop().Stopped();
 }
 
 void TPositionsAction::Visit(LbProgressCallback, FILE*) {
@@ -42,7 +49,7 @@ void TPositionsAction::PlaceTitle(int position) {
 
 void TPositionsAction::Replay(const TCatalogueTranscript& transcript) {
     const TPtrGroup<TTranscriptEntry>& entries = transcript.Entries();
-    for (int i = 0; i < entries.Count(); ++i) {
+    for (int i = 0; i < entries.Count() && !Stopped(); ++i) {
         const TTranscriptEntry& entry = *entries.At(i);
         if (entry.isCategory) {
             EndCategory();

@@ -31,6 +31,7 @@ protected:
     void BeginCategory() override;
     void Visit(LbProgressCallback callback, FILE* log) override;
     void EndCategory() override;
+    bool Stopped() const override;
 
 private:
     void PlaceTitle(int position);

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <new>
 
-#include "core/Allocation.h"
 #include "core/String.h"
 
 namespace {
@@ -185,7 +184,7 @@ int TTitleOrder::SlotAfter(int rank, int end) const {
 bool TTitleOrder::Grow() {
     if (count_ < capacity_)
         return true;
-    if (capacity_ > INT_MAX / 2 || AllocationRefused())
+    if (capacity_ > INT_MAX / 2)
         return false;
     const int capacity = capacity_ > 0 ? capacity_ * 2 : kFirstCapacity;
     TRankedName* entries = new (std::nothrow) TRankedName[capacity];

@@ -1,5 +1,6 @@
 #include "updater/UpdateLudobox.h"
 
+#include "core/Allocation.h"
 #include "core/Files.h"
 #include "core/Map.h"
 #include "core/Retirement.h"
@@ -7,6 +8,7 @@
 #include "updater/CatalogueTranscript.h"
 #include "updater/DefaultCategories.h"
 #include "updater/OrderFileBackup.h"
+#include "updater/OutOfMemory.h"
 #include "updater/PositionsAction.h"
 #include "updater/RunStop.h"
 #include "updater/UpdateContext.h"
@@ -27,6 +29,8 @@ void UpdateTitles(const TUpdateContext& context, TUpdateJournal& journal,
     TUpdateMovieAction update(context, journal, transcript);
     update.Walk(callback, log);
     transcript.End(update.WalkComplete());
+    if (RanOutOfMemory(journal.RunStop(), "walking the catalogue"))
+        return;
     journal.EndTitles(update.CatalogueFound() && update.WalkComplete());
 }
 
@@ -46,6 +50,8 @@ void PlaceTitles(const TUpdateContext& context, TUpdateJournal& journal,
         positions.Walk(callback, nullptr);
     TMap trimmed;
     journal.Retirement().ChooseTrimmedCategories(positions.defaultCategories, trimmed);
+    if (RanOutOfMemory(journal.RunStop(), "placing the titles"))
+        return;
     journal.EndPositions(trimmed);
 }
 
@@ -53,16 +59,18 @@ void PlaceTitles(const TUpdateContext& context, TUpdateJournal& journal,
 // says the run stands. Each step runs only while the run goes on.
 void RunTitleSteps(const TUpdateContext& context, TUpdateJournal& journal,
                    LbProgressCallback callback, std::FILE* log) {
-    const TRunStop& stop = journal.RunStop();
+    TRunStop& stop = journal.RunStop();
     TCatalogueTranscript transcript;
     if (journal.Phase() == TUpdatePhase::Titles) {
         UpdateTitles(context, journal, transcript, callback, log);
     } else {
         WriteJournalTitleLines(log, journal);
     }
-    if (!stop.Stopped() && journal.Phase() == TUpdatePhase::Positions)
+    if (!RanOutOfMemory(stop, "recording the titles") && !stop.Stopped() &&
+        journal.Phase() == TUpdatePhase::Positions)
         PlaceTitles(context, journal, transcript, callback);
-    if (!stop.Stopped() && journal.Phase() == TUpdatePhase::Trim)
+    if (!RanOutOfMemory(stop, "recording the positions") && !stop.Stopped() &&
+        journal.Phase() == TUpdatePhase::Trim)
         RemoveDefaultCategories(log, context.contentFolder, journal.TrimNames());
 }
 
@@ -79,15 +87,18 @@ void RunSteps(const TUpdateContext& context, TUpdateJournal& journal, LbProgress
     if (stop.Stopped())
         return;
     std::fprintf(log, "Done.\n\n");
+    if (RanOutOfMemory(stop, "removing the default categories"))
+        return;
     if (journal.Phase() != TUpdatePhase::Rescue)
         journal.BeginRescue(journal.Retirement().IsMediaFolderInUse(context.overlay));
-    if (!stop.Stopped() && rescue != nullptr)
+    if (!RanOutOfMemory(stop, "recording the rescue") && !stop.Stopped() && rescue != nullptr)
         rescue(log, context, journal.Retirement(), stop);
 }
 
 }  // namespace
 
 void RunContentUpdate(LbProgressCallback callback, TRescueStep rescue) {
+    ForgetAllocationFailures();
     TUpdateContext context;
     if (!ReadUpdateContext(context))
         return;
@@ -113,6 +124,7 @@ void RunContentUpdate(LbProgressCallback callback, TRescueStep rescue) {
         return;
     }
     RunSteps(context, journal, callback, rescue, log);
+    RanOutOfMemory(journal.RunStop(), "retiring the earlier version");
     if (journal.RunStop().Stopped()) {
         // Stopped as a kill would stop it: the journal stays, and the next
         // run finishes the work.

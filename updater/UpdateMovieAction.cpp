@@ -7,6 +7,7 @@
 #include "updater/DoUpdate2.h"
 #include "updater/FeaturedTitles.h"
 #include "updater/MovieActionReaders.h"
+#include "updater/OutOfMemory.h"
 #include "updater/UpdateJournal.h"
 #include "updater/UpdateLog.h"
 #include "updater/UpdateMovieActionRemains.h"
@@ -57,6 +58,8 @@ void TUpdateMovieAction::Visit(LbProgressCallback callback, FILE* log) {
     const TString titleFolderName = SafeFolderName(titleName);
     const TString categoryFolderName = SafeFolderName(categoryName);
     const TTitlePlan plan = journal_.PlanFor(index, titleKeyName);
+    if (RanOutOfMemory(journal_.RunStop(), "reading a title"))
+        return;
     if (plan.step == TTitlePlan::AlreadyDone) {
         LogTitle(log, plan.earlier->ok, plan.earlier->categoryName, plan.earlier->titleName,
                  TString());
@@ -85,6 +88,10 @@ void TUpdateMovieAction::Visit(LbProgressCallback callback, FILE* log) {
         case TTitlePlan::AlreadyDone:
             break;
     }
+    // A title rebuilt from texts that could not all be made is not recorded:
+    // the next run rebuilds it.
+    if (RanOutOfMemory(journal_.RunStop(), "rebuilding a title"))
+        return;
     journal_.EndTitle(index, migration.ok, categoryFolderName, titleFolderName, migration.use,
                       migration.movieDir);
     LogTitle(log, migration.ok, categoryFolderName, titleFolderName, notes);
@@ -100,10 +107,18 @@ void TUpdateMovieAction::Rebuild(int index, const TTitlePlan& plan,
     bool holdsEarlierFiles = resuming && plan.earlier->holdsEarlierFiles;
     if (!resuming) {
         holdsEarlierFiles = !ClearRemains(titleFolderName, notes);
+        if (RanOutOfMemory(journal_.RunStop(), "clearing a title's staging folder"))
+            return;
         journal_.BeginTitle(index, titleKeyName, holdsEarlierFiles);
+        if (RanOutOfMemory(journal_.RunStop(), "recording a title"))
+            return;
     }
     const TRegKey titleKey = moviesKey.OpenSubKey(titleKeyName);
     Migrate(titleKey, titleFolderName, resuming, !holdsEarlierFiles, migration, notes);
+    // A title that misses a file or an address for want of memory is not
+    // filed; the next run goes on with its staging copy.
+    if (RanOutOfMemory(journal_.RunStop(), "rebuilding a title"))
+        return;
     if (migration.ok)
         File(index, categoryFolderName, titleFolderName, migration, holdsEarlierFiles, notes);
 }
@@ -167,7 +182,12 @@ void TUpdateMovieAction::File(int index, const TString& categoryFolderName,
         madeCategoryFolder_ = categoryFolder;
     const TString filingName = UniqueName(categoryFolder.CStr(), titleFolderName.CStr());
     const TString stagedCopy = context_.stagingFolder + titleFolderName;
-    if (filingName != titleFolderName && IsFeaturedTitle(migration.url)) {
+    const bool featured = IsFeaturedTitle(migration.url);
+    // The filing name and the featured test decide where the title goes for
+    // good: neither may rest on a text that could not be made.
+    if (RanOutOfMemory(journal_.RunStop(), "filing a title"))
+        return;
+    if (filingName != titleFolderName && featured) {
         // The library's own copy of a featured title stays; the migrated one
         // goes, unless it also holds what an earlier run left.
         if (holdsEarlierFiles) {
@@ -175,6 +195,8 @@ void TUpdateMovieAction::File(int index, const TString& categoryFolderName,
             return;
         }
         journal_.DiscardTitle(index, migration.use, migration.movieDir);
+        if (RanOutOfMemory(journal_.RunStop(), "recording a title"))
+            return;
         if (!DeleteFolder(context_.stagingFolder.CStr(), titleFolderName.CStr()) &&
             PathExists(stagedCopy.CStr())) {
             AddNote(notes, "Kept in staging", stagedCopy);
@@ -182,6 +204,10 @@ void TUpdateMovieAction::File(int index, const TString& categoryFolderName,
         return;
     }
     journal_.FileTitle(index, filingName, migration.use, migration.movieDir);
+    // A filing the journal could not take down would be redone under
+    // another name.
+    if (RanOutOfMemory(journal_.RunStop(), "recording a title"))
+        return;
     if (MoveListedFolder(context_.stagingFolder.CStr(), titleFolderName.CStr(),
                          categoryFolder.CStr(), filingName.CStr(), migration.stagedListing)) {
         return;

@@ -14,6 +14,7 @@
 
 #include "core/Files.h"
 #include "core/PumpPoint.h"
+#include "core/String.h"
 #include "core/win32/FileFaults.h"
 
 namespace {
@@ -21,8 +22,10 @@ namespace {
 // A path that does not fit a path buffer names nothing: Windows refuses it in
 // every call, and so does this layer, so that no call takes a path that
 // another one would refuse (Wine accepts such a path in some calls only).
+// Nor does the text of the invalid string: a path that could not be made.
 bool Fits(const char* path) {
-    return path != nullptr && std::strlen(path) < static_cast<std::size_t>(kPathBufferSize);
+    return path != nullptr && !IsInvalidText(path) &&
+           std::strlen(path) < static_cast<std::size_t>(kPathBufferSize);
 }
 
 }  // namespace

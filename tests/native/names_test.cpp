@@ -115,13 +115,32 @@ TEST(SafeFolderNameTest, NeverEndsInABlankOrADot) {
     }
 }
 
-TEST(SafeFolderNameTest, AnInvalidNameIsTreatedAsEmpty) {
+// A name that could not be made stays invalid: it never becomes "_" or a
+// path of its own.
+TEST(SafeFolderNameTest, AnInvalidNameStaysInvalid) {
     AllocationFaults::FailAfter(0);
     TString invalid("lost");
     AllocationFaults::Reset();
     ASSERT_FALSE(invalid.IsValid());
-    EXPECT_STREQ("_", SafeFolderName(invalid).CStr());
+    EXPECT_FALSE(SafeFolderName(invalid).IsValid());
     EXPECT_FALSE(SafeFileName(invalid).IsValid());
+    EXPECT_FALSE(UrlFolder(invalid).IsValid());
+}
+
+// Whichever block of the work is refused, a media path is the right one or
+// invalid: the url's own folders never stand in for the main movie's folder.
+TEST(UrlToMediaPathTest, ARefusedBlockGivesTheRightPathOrNone) {
+    const char* base = "xyz://site/arcade/moonland17.vng";
+    const char* url = "xyz://site/arcade/moonland17/moonland17.qmc";
+    const TString expected = UrlToMediaPath(base, url);
+    ASSERT_STREQ("moonland17\\moonland17.qmc", expected.CStr());
+    for (long refused = 0; refused < 12; ++refused) {
+        SCOPED_TRACE(refused);
+        AllocationFaults::FailAfter(refused);
+        const TString path = UrlToMediaPath(base, url);
+        AllocationFaults::Reset();
+        EXPECT_TRUE(!path.IsValid() || path == expected) << path.CStr();
+    }
 }
 
 TEST(UrlFormTest, CutsAtTheLastQuestionMarkAndTurnsSeparatorsIntoSlashes) {

@@ -399,9 +399,7 @@ TEST_F(StringTest, InvalidStringIgnoresChanges) {
     s.ReplaceAll("Invalid", "Valid");
     EXPECT_EQ(nullptr, s.LockBuffer(10));
     EXPECT_EQ(-1, s.Find("Invalid", 0));
-    TString part = s.Substring(0, 7);
-    EXPECT_TRUE(part.IsValid());
-    EXPECT_STREQ("", part.CStr());
+    ExpectInvalid(s.Substring(0, 7));
     ExpectInvalid(s);
 }
 
@@ -437,13 +435,36 @@ TEST_F(StringTest, InvalidRepresentationSurvivesEveryHolder) {
     ExpectInvalid(copy);
 }
 
-TEST_F(StringTest, AppendingAnInvalidStringAddsNothing) {
+// A text that could not be made never becomes part of a name or a path: what
+// it is joined to, copied into or trimmed from is invalid too.
+TEST_F(StringTest, AnInvalidStringSpoilsWhatItIsMadePartOf) {
     AllocationFaults::FailAfter(0);
-    TString invalid("x");
+    const TString invalid("x");
     AllocationFaults::Reset();
-    TString s("path\\");
-    s += invalid;
-    EXPECT_STREQ("path\\", s.CStr());
+    ASSERT_FALSE(invalid.IsValid());
+    const TString folder("path\\");
+    struct Case {
+        const char* how;
+        TString made;
+    } cases[] = {
+        {"appended", TString(folder) += invalid},
+        {"joined", folder + invalid},
+        {"joined before", invalid + folder},
+        {"made from its text", TString(invalid.CStr())},
+        {"trimmed", TrimSpan(invalid.CStr(), invalid.Length())},
+        {"lower-cased", LowerCaseString(invalid.CStr())},
+        {"cut", invalid.Substring(0, 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ExpectInvalid(c.made);
+    }
+    TString assigned("kept");
+    assigned.Assign(invalid.CStr());
+    ExpectInvalid(assigned);
+    EXPECT_EQ(nullptr, DupText(invalid.CStr()));
+    EXPECT_TRUE(IsInvalidText(invalid.CStr()));
+    EXPECT_FALSE(IsInvalidText("Invalid String"));
 }
 
 TEST_F(StringTest, LockBufferFailureReturnsNull) {
@@ -506,8 +527,7 @@ TEST_F(StringTest, LowerCaseString) {
     AllocationFaults::FailAfter(0);
     TString failed = LowerCaseString("Refused");
     AllocationFaults::Reset();
-    EXPECT_TRUE(failed.IsValid());
-    EXPECT_STREQ("", failed.CStr());
+    ExpectInvalid(failed);
 }
 
 TEST_F(StringTest, FindNoCasePointsIntoTheSearchedText) {
@@ -537,12 +557,11 @@ TEST_F(StringTest, TrimSpanDropsTabsLineBreaksAndSpaces) {
     }
 }
 
-TEST_F(StringTest, TrimSpanGivesEmptyTextWhenItsBlockIsRefused) {
+TEST_F(StringTest, TrimSpanGivesTheInvalidStringWhenItsBlockIsRefused) {
     AllocationFaults::FailAfter(0);
     TString trimmed = TrimSpan(" a ", 3);
     AllocationFaults::Reset();
-    EXPECT_TRUE(trimmed.IsValid());
-    EXPECT_STREQ("", trimmed.CStr());
+    ExpectInvalid(trimmed);
 }
 
 }  // namespace

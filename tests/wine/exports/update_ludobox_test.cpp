@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,29 @@ protected:
         root.MakeSubfolder("New\\saves");
     }
 
+    // The end of an update of SmallLibrary: its titles filed, the default
+    // categories it does not list gone, the user's files rescued, the earlier
+    // version retired.
+    void ExpectTheSmallLibraryCarriedOver() const {
+        const std::string pinball = "New\\content\\Sports\\Pinball\\";
+        EXPECT_EQ("Pinball pinball.vng\n", root.ReadBytes(pinball + "zylmedia\\pinball.vng"));
+        EXPECT_EQ("Pinball pinball\\table.bin\n",
+                  root.ReadBytes(pinball + "zylmedia\\pinball\\table.bin"));
+        EXPECT_EQ("Pinball icon icon.bmp\n",
+                  root.ReadBytes(pinball + "zylmedia\\__ludobox_picon__.bmp"));
+        EXPECT_TRUE(root.Exists(pinball + "metadata.txt"));
+        EXPECT_EQ("Tiles\r\n", root.ReadBytes("New\\content\\Puzzles\\metadata.txt"));
+        EXPECT_FALSE(root.Exists("New\\content\\Games"));
+        EXPECT_FALSE(root.Exists("New\\content\\Cartoons"));
+        EXPECT_EQ("user file saves\\slot1.sav\n", root.ReadBytes("New\\saves\\slot1.sav"));
+        EXPECT_EQ("user file mine.txt\n", root.ReadBytes("New\\mine.txt"));
+        EXPECT_FALSE(root.Exists("Old"));
+        EXPECT_FALSE(sandbox.KeyExists("Software\\Tessarine\\LudoBox"));
+        std::string console;
+        EXPECT_TRUE(sandbox.DefaultValue(kConsoleKey, console));
+        EXPECT_EQ(Library(), console);
+    }
+
     static HMODULE module;
     static LbUpdateLudoboxFunction update;
     RegistrySandbox sandbox;
@@ -110,23 +134,7 @@ TEST_F(UpdateLudoboxTest, CarriesASmallLibraryIntoTheNewLayout) {
               root.ReadBytes("New\\UpgradeLog.txt"));
     EXPECT_EQ((std::vector<std::string>{"Puzzles: Tiles", "Sports: Pinball"}), g_progress);
 
-    const std::string pinball = "New\\content\\Sports\\Pinball\\";
-    EXPECT_EQ("Pinball pinball.vng\n", root.ReadBytes(pinball + "zylmedia\\pinball.vng"));
-    EXPECT_EQ("Pinball pinball\\table.bin\n",
-              root.ReadBytes(pinball + "zylmedia\\pinball\\table.bin"));
-    EXPECT_EQ("Pinball icon icon.bmp\n",
-              root.ReadBytes(pinball + "zylmedia\\__ludobox_picon__.bmp"));
-    EXPECT_TRUE(root.Exists(pinball + "metadata.txt"));
-    EXPECT_EQ("Tiles\r\n", root.ReadBytes("New\\content\\Puzzles\\metadata.txt"));
-    EXPECT_FALSE(root.Exists("New\\content\\Games"));
-    EXPECT_FALSE(root.Exists("New\\content\\Cartoons"));
-    EXPECT_EQ("user file saves\\slot1.sav\n", root.ReadBytes("New\\saves\\slot1.sav"));
-    EXPECT_EQ("user file mine.txt\n", root.ReadBytes("New\\mine.txt"));
-    EXPECT_FALSE(root.Exists("Old"));
-    EXPECT_FALSE(sandbox.KeyExists("Software\\Tessarine\\LudoBox"));
-    std::string console;
-    ASSERT_TRUE(sandbox.DefaultValue(kConsoleKey, console));
-    EXPECT_EQ(Library(), console);
+    ExpectTheSmallLibraryCarriedOver();
 }
 
 TEST_F(UpdateLudoboxTest, RunsWithoutACallbackAndASecondRunChangesNothing) {
@@ -223,3 +231,120 @@ TEST_F(UpdateLudoboxTest, RemovesItsOwnArgumentFromTheStack) {
 }
 
 }  // namespace
+
+// The heap of the DLL exhausted, as a host's address space runs out: the
+// DLL's own imports of malloc, calloc and realloc give null from their n-th
+// call on. The update must come back to the host (a run-time that throws
+// inside its nothrow new ends the host here), and a run with the heap back
+// must then carry the library over whole.
+namespace exhausted {
+
+long callsLeft = -1;  // negative: the heap gives what is asked
+void* (*realMalloc)(size_t) = nullptr;
+void* (*realCalloc)(size_t, size_t) = nullptr;
+void* (*realRealloc)(void*, size_t) = nullptr;
+
+bool Refused() {
+    if (callsLeft < 0)
+        return false;
+    if (callsLeft == 0)
+        return true;
+    --callsLeft;
+    return false;
+}
+
+void* __cdecl Malloc(size_t size) {
+    return Refused() ? nullptr : realMalloc(size);
+}
+void* __cdecl Calloc(size_t count, size_t size) {
+    return Refused() ? nullptr : realCalloc(count, size);
+}
+void* __cdecl Realloc(void* block, size_t size) {
+    return Refused() ? nullptr : realRealloc(block, size);
+}
+
+// Points the module's import of msvcrt.dll!name at `replacement`; the address
+// it held, or null when the module has no such import.
+void* PatchImport(HMODULE module, const char* name, void* replacement) {
+    BYTE* base = reinterpret_cast<BYTE*>(module);
+    const IMAGE_NT_HEADERS* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+        base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports =
+        headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (const IMAGE_IMPORT_DESCRIPTOR* dll =
+             reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+         dll->Name != 0; ++dll) {
+        if (_stricmp(reinterpret_cast<const char*>(base + dll->Name), "msvcrt.dll") != 0)
+            continue;
+        const IMAGE_THUNK_DATA* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(
+            base + (dll->OriginalFirstThunk != 0 ? dll->OriginalFirstThunk : dll->FirstThunk));
+        IMAGE_THUNK_DATA* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->FirstThunk);
+        for (; names->u1.AddressOfData != 0; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
+                continue;
+            const IMAGE_IMPORT_BY_NAME* import =
+                reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<const char*>(import->Name), name) != 0)
+                continue;
+            DWORD protection = 0;
+            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE,
+                           &protection);
+            void* held = reinterpret_cast<void*>(slots->u1.Function);
+            slots->u1.Function = reinterpret_cast<ULONG_PTR>(replacement);
+            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, protection, &protection);
+            return held;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace exhausted
+
+class HeapExhaustedTest : public UpdateLudoboxTest, public testing::WithParamInterface<long> {
+protected:
+    void SetUp() override {
+        UpdateLudoboxTest::SetUp();
+        exhausted::realMalloc = reinterpret_cast<void* (*)(size_t)>(
+            exhausted::PatchImport(module, "malloc", reinterpret_cast<void*>(exhausted::Malloc)));
+        ASSERT_NE(nullptr, exhausted::realMalloc) << "the DLL takes no memory from msvcrt's malloc";
+        // calloc and realloc serve the run-time's own parts, where it has them.
+        exhausted::realCalloc = reinterpret_cast<void* (*)(size_t, size_t)>(
+            exhausted::PatchImport(module, "calloc", reinterpret_cast<void*>(exhausted::Calloc)));
+        exhausted::realRealloc = reinterpret_cast<void* (*)(void*, size_t)>(
+            exhausted::PatchImport(module, "realloc", reinterpret_cast<void*>(exhausted::Realloc)));
+    }
+    void TearDown() override {
+        exhausted::callsLeft = -1;
+        exhausted::PatchImport(module, "malloc", reinterpret_cast<void*>(exhausted::realMalloc));
+        if (exhausted::realCalloc != nullptr)
+            exhausted::PatchImport(module, "calloc",
+                                   reinterpret_cast<void*>(exhausted::realCalloc));
+        if (exhausted::realRealloc != nullptr)
+            exhausted::PatchImport(module, "realloc",
+                                   reinterpret_cast<void*>(exhausted::realRealloc));
+    }
+};
+
+TEST_P(HeapExhaustedTest, TheUpdateComesBackAndTheNextRunCarriesTheLibraryOver) {
+    Seed(SmallLibrary());
+    exhausted::callsLeft = GetParam();
+    update(nullptr);
+    exhausted::callsLeft = -1;
+    // Out of memory before its log is open, the update has changed nothing.
+    const std::string stopped = root.ReadBytes("New\\UpgradeLog.txt");
+    EXPECT_TRUE(stopped.empty() ||
+                stopped.find("The update ran out of memory: ") != std::string::npos)
+        << stopped;
+
+    update(nullptr);
+
+    const std::string log = root.ReadBytes("New\\UpgradeLog.txt");
+    EXPECT_EQ(std::string::npos, log.find("ran out of memory")) << log;
+    ExpectTheSmallLibraryCarriedOver();
+    EXPECT_TRUE(root.Exists("New\\content\\Puzzles\\Tiles\\metadata.txt"));
+    EXPECT_FALSE(root.Exists("New\\content\\Puzzles\\Tiles #2"));
+}
+
+// From the first call on, and from calls spread over the run of the small
+// library.
+INSTANTIATE_TEST_SUITE_P(FromCall, HeapExhaustedTest, testing::Values(0L, 20L, 200L, 800L));

@@ -28,18 +28,13 @@ struct UpdateProbe {
 
 UpdateProbe* g_probe = nullptr;
 
-// How many allocations `run` asks for: it runs under a large grant, and the
-// grants it left unused are counted afterwards.
+// How many allocations `run` asks for.
 int AllocationsOf(const std::function<void()>& run) {
-    const int budget = 1 << 20;
-    AllocationFaults::FailAfter(budget);
-    run();
-    int unused = 0;
-    while (!AllocationRefused()) {
-        ++unused;
-    }
     AllocationFaults::Reset();
-    return budget - unused;
+    run();
+    const long asked = AllocationFaults::Asked();
+    AllocationFaults::Reset();
+    return static_cast<int>(asked);
 }
 
 void LUDOBOX_STDCALL ProbingUpdate(LbProgressCallback callback) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Allocation.h"
 #include "core/String.h"
 #include "save/MessageTexts.h"
 #include "save/SaveEntry.h"
@@ -15,6 +16,7 @@
 #include "tests/wine/save/ErrorBoxWatcher.h"
 #include "tests/wine/save/FakePlayer.h"
 #include "tests/wine/save/SaveScripts.h"
+#include "tests/wine/support/EndState.h"
 #include "tests/wine/support/RegistrySandbox.h"
 #include "tests/wine/support/StdcallProbe.h"
 #include "tests/wine/support/TempFolder.h"
@@ -118,6 +120,82 @@ INSTANTIATE_TEST_SUITE_P(Refusals, RefusedSaveTest,
                          [](const testing::TestParamInfo<RefusedCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// The urls metadata.txt names that the player was not asked to write.
+std::string UrlsNotWritten(const std::string& metadata, const FakePlayer& player) {
+    const std::string open = "<url>";
+    const std::string close = "</url>";
+    std::string missing;
+    for (std::size_t at = metadata.find(open); at != std::string::npos;
+         at = metadata.find(open, at + 1)) {
+        const std::size_t end = metadata.find(close, at);
+        const std::string url = metadata.substr(at + open.size(), end - at - open.size());
+        if (player.CountCalls("WriteUrlToFile " + url + " ") == 0)
+            missing += " " + url;
+    }
+    return missing;
+}
+
+// Memory that runs out anywhere in one save of the standard title: a refusal
+// of each allocation in turn, alone and from there on. The save is then
+// whole, or it fails as a refused save does: no save application is started
+// (with none in the library, a start would show the error box), metadata.txt
+// names no file that was not written, and nothing is written outside the
+// title folder. About 900 saves: like the update's fault sweeps, it runs in
+// the 64-bit lane only (the 32-bit lane leaves out every *FaultSweepTest*).
+class SaveFaultSweepTest : public SaveEntryTest {};
+
+TEST_F(SaveFaultSweepTest, OutOfMemoryAnywhereGivesAWholeSaveOrAFailedOne) {
+    ScriptStandardTitle(player);
+    long allocations = 0;
+    {
+        ErrorBoxWatcher watcher;
+        AllocationFaults::Reset();
+        ASSERT_TRUE(SaveTitleAt(player.Services(), player.Context(), 1));
+        allocations = AllocationFaults::Asked();
+    }
+    ASSERT_GT(allocations, 20);
+    std::uint32_t tick = 1;
+    int failedSaves = 0;
+    // A save application that cannot start shows its box before the entry
+    // returns.
+    ErrorBoxWatcher watcher;
+    for (long at = 1; at <= allocations; ++at) {
+        for (const bool sticky : {false, true}) {
+            ++tick;
+            SCOPED_TRACE(std::string(sticky ? "every allocation from " : "only allocation ") +
+                         std::to_string(at) + " of " + std::to_string(allocations) + " refused");
+            FakePlayer saving;
+            ScriptStandardTitle(saving);
+            const std::size_t boxes = watcher.Boxes().size();
+            AllocationFaults::FailAfter(at - 1, sticky);
+            const bool saved = SaveTitleAt(saving.Services(), saving.Context(), tick);
+            AllocationFaults::Reset();
+            char name[kTickTextSize];
+            FormatTickText(tick, name);
+            const std::string metadata = Metadata(name);
+            if (saved) {
+                EXPECT_TRUE(IsStandardMetadata(metadata)) << metadata;
+            } else {
+                ++failedSaves;
+                EXPECT_EQ(boxes, watcher.Boxes().size())
+                    << "a failed save started the save application";
+            }
+            EXPECT_EQ("", UrlsNotWritten(metadata, saving));
+            if (HasFailure())
+                return;
+        }
+    }
+    EXPECT_GT(failedSaves, 0);
+    std::string outside;
+    for (const auto& file : FileHashesBelow(library.Path())) {
+        const std::string& path = file.first;
+        // "staging\\" + a tick of 12 digits + "\\"
+        if (path.compare(0, 8, "staging\\") != 0 || path.size() <= 20 || path[20] != '\\')
+            outside += " " + path;
+    }
+    EXPECT_EQ("", outside) << "written outside the title folders";
+}
 
 TEST_F(SaveEntryTest, TwoSavesInOneTickGetTwoTitleFolders) {
     ErrorBoxWatcher watcher;

@@ -9,7 +9,10 @@
 // forced to the disk (back to its last commit, to an earlier record
 // boundary, or into a record), while every other change stays. The end state
 // may then differ from one uninterrupted run's, but no file may be lost and
-// nothing may be written outside the library and console folders.
+// nothing may be written outside the library and console folders. A fourth
+// runs the update out of memory: one allocation refused, or every one from
+// the n-th on, then a rerun with memory to spare must end as one
+// uninterrupted run.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <map>
 #include <ostream>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -104,8 +108,21 @@ bool StartChild(std::string commandLine, PROCESS_INFORMATION& process) {
 // Runs the child once; faultAt 0 runs it without a fault. countFile, when not
 // empty, receives the number of fault points a complete run passed. The exit
 // code, or a code above 255 when the child could not be run.
+// An allocation the child refuses: the n-th it asks for (from 1; 0 for
+// none), and with `sticky` every later one too.
+struct Refusal {
+    long at;
+    bool sticky;
+};
+
 DWORD RunChild(int faultAt, const std::string& countFile = std::string(),
-               const std::string& commitFile = std::string()) {
+               const std::string& commitFile = std::string(), Refusal refusal = Refusal{0, false},
+               const std::string& allocationCountFile = std::string()) {
+    SetEnvironmentVariableA("LB_REFUSE_ALLOCATION",
+                            refusal.at > 0 ? std::to_string(refusal.at).c_str() : nullptr);
+    SetEnvironmentVariableA("LB_REFUSE_STICKY", refusal.sticky ? "1" : nullptr);
+    SetEnvironmentVariableA("LB_ALLOCATION_COUNT_FILE",
+                            allocationCountFile.empty() ? nullptr : allocationCountFile.c_str());
     SetEnvironmentVariableA("LB_FAULT_AT", faultAt > 0 ? std::to_string(faultAt).c_str() : nullptr);
     SetEnvironmentVariableA("LB_FAULT_COUNT_FILE", countFile.empty() ? nullptr : countFile.c_str());
     SetEnvironmentVariableA("LB_COMMIT_FILE", commitFile.empty() ? nullptr : commitFile.c_str());
@@ -114,6 +131,9 @@ DWORD RunChild(int faultAt, const std::string& countFile = std::string(),
     SetEnvironmentVariableA("LB_FAULT_AT", nullptr);
     SetEnvironmentVariableA("LB_FAULT_COUNT_FILE", nullptr);
     SetEnvironmentVariableA("LB_COMMIT_FILE", nullptr);
+    SetEnvironmentVariableA("LB_REFUSE_ALLOCATION", nullptr);
+    SetEnvironmentVariableA("LB_REFUSE_STICKY", nullptr);
+    SetEnvironmentVariableA("LB_ALLOCATION_COUNT_FILE", nullptr);
     if (!started)
         return kChildNotStarted;
     DWORD code = kChildNoEnd;
@@ -305,8 +325,15 @@ protected:
     // when every run did so; otherwise which run did neither and how it
     // ended. cut: what a power cut at the first stop leaves of the journal.
     std::string RunStopping(const TempFolder& root, const std::vector<int>& faultPoints,
-                            PowerCut cut, std::string& cutRecord) const {
+                            PowerCut cut, std::string& cutRecord,
+                            Refusal refusal = Refusal{0, false}) const {
         const std::string commitNote = root.PathOf(kCommitNote);
+        if (refusal.at > 0) {
+            // Out of memory the run must end as any run does, the host alive.
+            const DWORD code = RunChild(0, std::string(), std::string(), refusal);
+            if (code != 0)
+                return "the run out of memory ended with " + ExitCodeText(code);
+        }
         for (std::size_t i = 0; i < faultPoints.size(); ++i) {
             const int faultAt = faultPoints[i];
             const DWORD code = RunChild(faultAt, std::string(), commitNote);
@@ -325,7 +352,8 @@ protected:
     // The end state after the runs, for a freshly seeded library; the files
     // the runs lost, by path, in `lost`.
     EndState StateAfter(const std::vector<int>& faultPoints, std::string& lost,
-                        PowerCut cut = PowerCut::None, std::string* cutRecord = nullptr) const {
+                        PowerCut cut = PowerCut::None, std::string* cutRecord = nullptr,
+                        Refusal refusal = Refusal{0, false}) const {
         RegistrySandbox sandbox;
         TempFolder root;
         const EarlierLibrary earlier = SmallLibrary(root);
@@ -333,7 +361,7 @@ protected:
         const FileHashes before = FileHashesBelow(Console(root));
         const FileHashes libraryBefore = FileHashesBelow(Library(root));
         std::string torn;
-        EXPECT_EQ("", RunStopping(root, faultPoints, cut, torn));
+        EXPECT_EQ("", RunStopping(root, faultPoints, cut, torn, refusal));
         if (cutRecord != nullptr)
             *cutRecord = torn;
         lost = LostFiles(root, earlier, before) + LostLibraryFiles(root, libraryBefore) +
@@ -382,6 +410,17 @@ protected:
         if (!Seed(root, earlier) || RunChild(0, root.PathOf("count.txt")) != 0)
             return 0;
         return std::atoi(root.ReadBytes("count.txt").c_str());
+    }
+
+    // The number of allocations an uninterrupted update asks for.
+    long AllocationCount() const {
+        RegistrySandbox sandbox;
+        TempFolder root;
+        const EarlierLibrary earlier = SmallLibrary(root);
+        if (!Seed(root, earlier) || RunChild(0, std::string(), std::string(), Refusal{0, false},
+                                             root.PathOf("allocations.txt")) != 0)
+            return 0;
+        return std::atol(root.ReadBytes("allocations.txt").c_str());
     }
 
     // Paths (relative to the console folder) of the files a migrated title
@@ -504,6 +543,66 @@ TEST_P(FaultSweepTest, AnUpdateCutByAPowerLossAndRunAgainLosesNothing) {
         std::string lost;
         StateAfter({tornOrders.front(), second}, lost, PowerCut::IntoARecord);
         EXPECT_EQ("", lost) << "files lost, or written outside";
+    }
+}
+
+// Memory that runs out anywhere in the update: the first allocations one by
+// one, then a sample spread over the whole run (its seed printed, and taken
+// from LB_SWEEP_SEED when set), each refused alone and from there on. The run
+// ends with the host alive; a rerun with memory to spare must then give the
+// uninterrupted run's end state, with nothing lost and nothing outside.
+TEST_P(FaultSweepTest, AnUpdateOutOfMemoryAnywhereAndRunAgainEndsAsOneUninterruptedRun) {
+#if !defined(_WIN64)
+    GTEST_SKIP() << "hundreds of processes: the emulated 32-bit Wine takes about 50 s for each";
+#endif
+    if (GetParam().longest)
+        GTEST_SKIP() << "the new folder and the earlier folder are the layouts swept";
+    std::string lost;
+    const EndState expected = StateAfter({}, lost);
+    ASSERT_EQ("", lost);
+    const long allocations = AllocationCount();
+    ASSERT_GT(allocations, 1000) << "the sweep saw too few allocations";
+    const char* seedText = std::getenv("LB_SWEEP_SEED");
+    const unsigned seed = seedText != nullptr
+                              ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10))
+                              : static_cast<unsigned>(GetTickCount());
+    std::printf("out-of-memory sweep over %ld allocations, seed %u (LB_SWEEP_SEED)\n", allocations,
+                seed);
+    std::fflush(stdout);
+    std::mt19937 random(seed);
+    std::vector<long> points;
+    const long kFirst = 12;
+    // LB_SWEEP_SPREAD: more points for a deeper sweep by hand.
+    const char* spreadText = std::getenv("LB_SWEEP_SPREAD");
+    int spread = spreadText != nullptr ? std::atoi(spreadText) : 10;
+    for (long at = 1; at <= kFirst && at <= allocations; ++at)
+        points.push_back(at);
+    // LB_SWEEP_AT: the one allocation a failure named, to see it again.
+    if (const char* only = std::getenv("LB_SWEEP_AT")) {
+        points.assign(1, std::atol(only));
+        spread = 0;
+    }
+    // One point in each of `spread` equal stretches of the run.
+    for (int i = 0; i < spread; ++i) {
+        const long from = kFirst + 1 + (allocations - kFirst) * i / spread;
+        const long to = kFirst + (allocations - kFirst) * (i + 1) / spread;
+        points.push_back(from + static_cast<long>(random() % static_cast<unsigned>(to - from + 1)));
+    }
+    for (const long at : points) {
+        for (const bool sticky : {false, true}) {
+            SCOPED_TRACE(std::string(sticky ? "every allocation from " : "only allocation ") +
+                         std::to_string(at) + " of " + std::to_string(allocations) +
+                         " refused, seed " + std::to_string(seed));
+            std::string lostNow;
+            const EndState actual =
+                StateAfter({}, lostNow, PowerCut::None, nullptr, Refusal{at, sticky});
+            EXPECT_EQ("", lostNow) << "files lost, or written outside";
+            EXPECT_EQ("", EndStateDifferences(expected, actual, 40, "after one run",
+                                              "after running out of memory"))
+                << "the end state differs from an uninterrupted run's";
+            if (HasFailure())
+                return;
+        }
     }
 }
 

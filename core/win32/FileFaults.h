@@ -56,14 +56,30 @@ inline void NoteCommit(std::FILE* file) {
     }
 }
 
+// LB_FAIL_APPEND_AT = k: the k-th append to an open file (the journal's
+// records) fails as on a full disk, and the process goes on: a test sees what
+// the update does with a record it could not keep.
+inline bool AppendFails() {
+    static long left = [] {
+        const char* text = std::getenv("LB_FAIL_APPEND_AT");
+        long at = text != nullptr ? std::strtol(text, nullptr, 10) : 0;
+        return at > 0 ? at - 1 : -1L;
+    }();
+    if (left < 0)
+        return false;
+    return left-- == 0;
+}
+
 }  // namespace FileFaults
 
 #define LB_FILE_FAULT_POINT() ::FileFaults::CountOperation()
 #define LB_FILE_COMMIT_POINT(file) ::FileFaults::NoteCommit(file)
+#define LB_FILE_APPEND_FAILS() ::FileFaults::AppendFails()
 
 #else
 
 #define LB_FILE_FAULT_POINT() ((void)0)
 #define LB_FILE_COMMIT_POINT(file) ((void)0)
+#define LB_FILE_APPEND_FAILS() false
 
 #endif

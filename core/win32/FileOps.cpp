@@ -7,6 +7,7 @@
 #include <io.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -33,10 +34,116 @@ bool RemoveFile(const char* path) {
 }
 
 bool RenameFile(const char* from, const char* to) {
+    return MoveFileChecked(from, to) == TMoveResult::Moved;
+}
+
+const char* const kPartialCopySuffix = ".lbpart";
+
+namespace {
+
+TMoveResult MoveFailure(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_PATHNAME:
+        case ERROR_FILENAME_EXCED_RANGE:
+            return TMoveResult::NotThere;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            return TMoveResult::TargetExists;
+        default:
+            return TMoveResult::Failed;
+    }
+}
+
+bool RemoveCopy(const char* path) {
+    LB_FILE_FAULT_POINT();
+    return DeleteFileA(path) != FALSE;
+}
+
+// A file that cannot be renamed onto another volume: copied beside the target
+// under a name of its own, renamed into place when whole, then deleted at its
+// source. A copy left by an earlier attempt is overwritten.
+TMoveResult MoveAcrossVolumes(const char* from, const char* to) {
+    const DWORD attributes = GetFileAttributesA(from);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return TMoveResult::NotThere;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return TMoveResult::Failed;  // a folder is moved file by file
+    if (GetFileAttributesA(to) != INVALID_FILE_ATTRIBUTES)
+        return TMoveResult::TargetExists;
+    char partial[kPathBufferSize];
+    if (!FormatPath(partial, "%s%s", to, kPartialCopySuffix))
+        return TMoveResult::Failed;
+    // A read-only copy left by an earlier attempt is overwritten too.
+    SetFileAttributesA(partial, FILE_ATTRIBUTE_NORMAL);
+    LB_FILE_FAULT_POINT();
+    if (CopyFileA(from, partial, FALSE) == FALSE) {
+        const DWORD error = GetLastError();
+        RemoveCopy(partial);
+        const TMoveResult result = MoveFailure(error);
+        return result == TMoveResult::TargetExists ? TMoveResult::Failed : result;
+    }
+    LB_FILE_FAULT_POINT();
+    if (MoveFileExA(partial, to, 0) == FALSE) {
+        const DWORD error = GetLastError();
+        SetFileAttributesA(partial, FILE_ATTRIBUTE_NORMAL);
+        RemoveCopy(partial);
+        return MoveFailure(error) == TMoveResult::TargetExists ? TMoveResult::TargetExists
+                                                               : TMoveResult::Failed;
+    }
+    // The whole file is at the target: the source goes, read-only or not, as
+    // a rename would take it. One that cannot go stays as a second copy.
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        SetFileAttributesA(from, attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    RemoveCopy(from);
+    return TMoveResult::Moved;
+}
+
+}  // namespace
+
+TMoveResult MoveFileChecked(const char* from, const char* to) {
     if (!Fits(from) || !Fits(to))
+        return TMoveResult::NotThere;
+    LB_FILE_FAULT_POINT();
+    if (MoveFileExA(from, to, 0) != FALSE)
+        return TMoveResult::Moved;
+    const DWORD error = GetLastError();
+    if (error == ERROR_NOT_SAME_DEVICE)
+        return MoveAcrossVolumes(from, to);
+    return MoveFailure(error);
+}
+
+bool SwapInFile(const char* replacement, const char* path) {
+    if (!Fits(replacement) || !Fits(path))
         return false;
     LB_FILE_FAULT_POINT();
-    return std::rename(from, to) == 0;
+    return MoveFileExA(replacement, path, MOVEFILE_REPLACE_EXISTING) != FALSE;
+}
+
+bool FreeBytesOnVolume(const char* folder, long long& freeBytes) {
+    freeBytes = 0;
+    ULARGE_INTEGER available;
+    if (!Fits(folder) || GetDiskFreeSpaceExA(folder, &available, nullptr, nullptr) == FALSE)
+        return false;
+    freeBytes = static_cast<long long>(available.QuadPart);
+    return true;
+}
+
+bool OnSameVolume(const char* a, const char* b) {
+    char volumeA[kPathBufferSize];
+    char volumeB[kPathBufferSize];
+    if (!Fits(a) || !Fits(b) || GetVolumePathNameA(a, volumeA, kPathBufferSize) == FALSE ||
+        GetVolumePathNameA(b, volumeB, kPathBufferSize) == FALSE)
+        return true;
+    for (int i = 0;; ++i) {
+        if (std::tolower(static_cast<unsigned char>(volumeA[i])) !=
+            std::tolower(static_cast<unsigned char>(volumeB[i])))
+            return false;
+        if (volumeA[i] == '\0')
+            return true;
+    }
 }
 
 bool MakeFolder(const char* path) {
@@ -167,6 +274,8 @@ bool AppendAndFlush(std::FILE* file, const char* text) {
     if (file == nullptr || text == nullptr)
         return false;
     LB_FILE_FAULT_POINT();
+    if (LB_FILE_APPEND_FAILS())
+        return false;
     return std::fputs(text, file) >= 0 && std::fflush(file) == 0;
 }
 

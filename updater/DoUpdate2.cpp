@@ -26,8 +26,10 @@ bool StaysInMediaTree(const TString& movieDir, const TString& relative) {
 // Renames one file, whose size it tells; a folder at `from` is left where it
 // is (a recorded file name that names a folder, such as another title's,
 // moves nothing), as is anything when nothing is there.
-bool MoveSingleFile(const TString& from, const TString& to, long long& size) {
-    return FileFound(from.CStr(), size) && RenameFile(from.CStr(), to.CStr());
+TMoveResult MoveSingleFile(const TString& from, const TString& to, long long& size) {
+    if (!FileFound(from.CStr(), size))
+        return TMoveResult::NotThere;
+    return MoveFileChecked(from.CStr(), to.CStr());
 }
 
 // Adds a copy of the value under the name; the copy is dropped when the map
@@ -142,18 +144,26 @@ void TDoUpdate2::MoveIcon() {
         return;
     // Open has made the media folder.
     const TString iconPath = IconPathInMediaFolder();
-    if (!MoveFromOldFolder(iconFile, iconPath) && !MovedEarlier(iconFile, iconPath))
+    if (!MoveFromOldFolder(iconFile, iconPath) && failedMove.Length() == 0 &&
+        !MovedEarlier(iconFile, iconPath))
         NoteKept(iconFile);
 }
 
 bool TDoUpdate2::Rewrite() {
-    TUrlWriter urls(*this, sourceUrl);
-    MoveUrlFile(sourceUrl.CStr(), urls);
-    MoveUrlTableFiles(urls);
-    urls.Write();
+    if (failedMove.Length() > 0)
+        return false;
+    {
+        TUrlWriter urls(*this, sourceUrl);
+        MoveUrlFile(sourceUrl.CStr(), urls);
+        MoveUrlTableFiles(urls);
+        if (failedMove.Length() > 0)
+            return false;
+        urls.Write();
+    }
     WriteParameters();
     WriteMisc();
-    return true;
+    metadataWhole = CloseMetadata();
+    return metadataWhole;
 }
 
 void TDoUpdate2::MoveUrlTableFiles(TUrlWriter& urls) {
@@ -163,7 +173,7 @@ void TDoUpdate2::MoveUrlTableFiles(TUrlWriter& urls) {
     TString entry;
     // Each entry's "from" is opened by its path below the table (the cursor's
     // own key): the same key, without opening the entry on its own.
-    while (cursor.NextName(entry)) {
+    while (failedMove.Length() == 0 && cursor.NextName(entry)) {
         const TString from = entry + '\\' + Word(Vocab::from);
         MoveUrlFile(ReadSubKeyValue(cursor, from).CStr(), urls);
     }
@@ -180,12 +190,14 @@ void TDoUpdate2::MoveUrlFile(const char* url, TUrlWriter& urls) {
     }
     const TString target = mediaFolder + mediaPath;
     MakeFolderOf(target);
-    if (MoveFromOldFolder(relative, target) || MoveFromOldFolder(SafeFileName(relative), target) ||
+    if (MoveFromOldFolder(relative, target) ||
+        (failedMove.Length() == 0 && MoveFromOldFolder(SafeFileName(relative), target)) ||
         MovedEarlier(relative, target)) {
         urls.AddUrl(url);
         return;
     }
-    NoteKept(relative);
+    if (failedMove.Length() == 0)
+        NoteKept(relative);
 }
 
 // Makes the folder part of a target path, unless this title has made (or
@@ -207,9 +219,22 @@ void TDoUpdate2::MakeFolderOf(const TString& target) {
 bool TDoUpdate2::MoveFromOldFolder(const TString& relative, const TString& target) {
     if (!StaysInMediaTree(movieDir, relative))
         return false;
-    long long size = -1;
-    if (!MoveSingleFile(oldFolder + relative, target, size))
+    if (failedMove.Length() > 0)
         return false;
+    long long size = -1;
+    switch (MoveSingleFile(oldFolder + relative, target, size)) {
+        case TMoveResult::Moved:
+            break;
+        case TMoveResult::Failed:
+            // Not a missing file: the disk or another program refused it.
+            failedMove = oldFolder + relative;
+            if (!failedMove.IsValid() || failedMove.Length() == 0)
+                failedMove = oldFolder;
+            return false;
+        case TMoveResult::NotThere:
+        case TMoveResult::TargetExists:
+            return false;
+    }
     NoteFile(target, size);
     NoteSourceFolders(relative);
     ++movedFiles;

@@ -21,6 +21,9 @@ void TPositionsAction::BeginCategory() {
     const TString categoryFolderName = SafeFolderName(categoryName);
     const TString categoryFolder = context_.contentFolder + categoryFolderName + '\\';
     SaveOrderFile(journal_, categoryFolderName, categoryFolder + Word(Vocab::metadata_txt));
+    // An order file the journal could not save is not changed.
+    if (journal_.RunStop().Stopped())
+        return;
     if (!AllocationRefused())
         manager = new (std::nothrow) TPositionManager(false);
     if (manager != nullptr) {

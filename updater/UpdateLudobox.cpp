@@ -13,6 +13,7 @@
 #include "updater/UpdateJournal.h"
 #include "updater/UpdateLog.h"
 #include "updater/UpdateMovieAction.h"
+#include "updater/UpdatePreconditions.h"
 
 namespace {
 
@@ -26,6 +27,9 @@ void UpdateTitles(const TUpdateContext& context, TUpdateJournal& journal,
                   TCatalogueTranscript& transcript, LbProgressCallback callback, std::FILE* log) {
     TUpdateMovieAction update(context, journal, transcript);
     update.Walk(callback, log);
+    // A stopped pass is not over: the next run walks it again.
+    if (journal.RunStop().Stopped())
+        return;
     transcript.End(update.WalkComplete());
     journal.EndTitles(update.CatalogueFound() && update.WalkComplete());
 }
@@ -44,6 +48,8 @@ void PlaceTitles(const TUpdateContext& context, TUpdateJournal& journal,
         positions.Replay(transcript);
     else
         positions.Walk(callback, nullptr);
+    if (journal.RunStop().Stopped())
+        return;
     TMap trimmed;
     journal.Retirement().ChooseTrimmedCategories(positions.defaultCategories, trimmed);
     journal.EndPositions(trimmed);
@@ -110,6 +116,14 @@ void RunContentUpdate(LbProgressCallback callback, TRescueStep rescue) {
         // moved or deleted, and the catalogue stays for a later run.
         std::fprintf(log, "%s", kNoJournalLine);
         std::fclose(log);
+        return;
+    }
+    if (!ConsoleFolderReachable(context, log) || !RoomForEarlierFiles(context, log)) {
+        // Nothing was changed: a new journal goes again, an interrupted run's
+        // stays for the run that finishes it.
+        std::fclose(log);
+        if (start == TJournalStart::Fresh)
+            journal.Finish();
         return;
     }
     RunSteps(context, journal, callback, rescue, log);

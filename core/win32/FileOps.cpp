@@ -248,6 +248,8 @@ std::FILE* OpenNewForAppend(const char* path) {
     if (!Fits(path))
         return nullptr;
     LB_FILE_FAULT_POINT();
+    if (LB_FILE_WRITES_FAIL_FOR(path))
+        return LB_FILE_OPEN_REFUSING_WRITES(path);
     return std::fopen(path, "wb");
 }
 

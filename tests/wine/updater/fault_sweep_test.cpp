@@ -207,6 +207,14 @@ void PrintTo(const SweepLayout& layout, std::ostream* out) {
     *out << layout.what;
 }
 
+// A fault of the file layer that a run meets and goes on from: the
+// environment variable that arms it, its value, and what the log then says.
+struct WriteFault {
+    const char* variable;
+    const char* value;
+    const char* logText;
+};
+
 class FaultSweepTest : public testing::TestWithParam<SweepLayout> {
 protected:
     std::string Console(const TempFolder& root) const { return root.PathOf("Old\\"); }
@@ -324,14 +332,26 @@ protected:
 
     // The end state after the runs, for a freshly seeded library; the files
     // the runs lost, by path, in `lost`.
+    // failed: a fault of the file layer (its variable and value) that the
+    // first run meets, as on a full disk; that run's log goes to
+    // `failedRunLog`.
     EndState StateAfter(const std::vector<int>& faultPoints, std::string& lost,
-                        PowerCut cut = PowerCut::None, std::string* cutRecord = nullptr) const {
+                        PowerCut cut = PowerCut::None, std::string* cutRecord = nullptr,
+                        const WriteFault* failed = nullptr,
+                        std::string* failedRunLog = nullptr) const {
         RegistrySandbox sandbox;
         TempFolder root;
         const EarlierLibrary earlier = SmallLibrary(root);
         EXPECT_TRUE(Seed(root, earlier));
         const FileHashes before = FileHashesBelow(Console(root));
         const FileHashes libraryBefore = FileHashesBelow(Library(root));
+        if (failed != nullptr) {
+            SetEnvironmentVariableA(failed->variable, failed->value);
+            EXPECT_EQ(0u, RunChild(0));
+            SetEnvironmentVariableA(failed->variable, nullptr);
+            if (failedRunLog != nullptr)
+                *failedRunLog = root.ReadBytes(Library(root).substr(root.Path().size()) + kLogName);
+        }
         std::string torn;
         EXPECT_EQ("", RunStopping(root, faultPoints, cut, torn));
         if (cutRecord != nullptr)
@@ -504,6 +524,40 @@ TEST_P(FaultSweepTest, AnUpdateCutByAPowerLossAndRunAgainLosesNothing) {
         std::string lost;
         StateAfter({tornOrders.front(), second}, lost, PowerCut::IntoARecord);
         EXPECT_EQ("", lost) << "files lost, or written outside";
+    }
+}
+
+// A journal record or a title's metadata.txt that cannot be written (a full
+// disk) stops the run where it is, with one log line; the next run ends as
+// one uninterrupted run would.
+TEST_P(FaultSweepTest, AWriteThatFailsStopsTheRunAndTheNextFinishesIt) {
+#if !defined(_WIN64)
+    GTEST_SKIP() << "a process per case: the emulated 32-bit Wine takes about 50 s for each";
+#endif
+    std::string lost;
+    const EndState expected = StateAfter({}, lost);
+    ASSERT_EQ("", lost);
+    const char kJournalLine[] = "The update journal could not be written";
+    const char kMetadataLine[] = "A title's metadata.txt could not be written";
+    // The journal's first record, a title's first, records in the middle of
+    // the update pass and near its end; the metadata.txt of the first title
+    // built.
+    const WriteFault faults[] = {
+        {"LB_FAIL_APPEND_AT", "1", kJournalLine},
+        {"LB_FAIL_APPEND_AT", "2", kJournalLine},
+        {"LB_FAIL_APPEND_AT", "5", kJournalLine},
+        {"LB_FAIL_APPEND_AT", "9", kJournalLine},
+        {"LB_FAIL_WRITES_TO", "\\staging\\", kMetadataLine},
+    };
+    for (const WriteFault& fault : faults) {
+        SCOPED_TRACE(std::string(fault.variable) + "=" + fault.value);
+        std::string failedRunLog;
+        const EndState actual =
+            StateAfter({}, lost, PowerCut::None, nullptr, &fault, &failedRunLog);
+        EXPECT_NE(std::string::npos, failedRunLog.find(fault.logText)) << failedRunLog;
+        EXPECT_EQ(std::string::npos, failedRunLog.find("Done.")) << failedRunLog;
+        EXPECT_EQ("", lost) << "files lost, or written outside";
+        EXPECT_EQ("", EndStateDifferences(expected, actual, 40, "after one run", "after the stop"));
     }
 }
 

@@ -33,6 +33,8 @@ enum class TMoveResult { Moved, NotThere, TargetExists, Failed };
 TMoveResult MoveFileChecked(const char* from, const char* to);
 // Added to a target's name while a file is being copied to another volume.
 extern const char* const kPartialCopySuffix;
+// True when both paths name files of the same size holding the same bytes.
+bool SameFileBytes(const char* a, const char* b);
 // Replaces the file at `path` with the one at `replacement` in one step of
 // the file system; false when that failed, and then `path` is as it was.
 bool SwapInFile(const char* replacement, const char* path);

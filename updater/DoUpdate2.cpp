@@ -253,8 +253,6 @@ bool TDoUpdate2::MovedEarlier(const TString& relative, const TString& target) {
     void* value = nullptr;
     if (claimedTargets.Lookup(key.CStr(), value) || !PathExists(target.CStr()))
         return false;
-    if (PathExists((oldFolder + relative).CStr()))
-        return false;
     // Both old names may have existed: the interrupted run moved the first
     // one, and the flattened name is another file. Only in remains of an
     // earlier run could the file at the new place have come from elsewhere.
@@ -263,9 +261,23 @@ bool TDoUpdate2::MovedEarlier(const TString& relative, const TString& target) {
         PathExists((oldFolder + flattened).CStr())) {
         return false;
     }
+    const TString source = oldFolder + relative;
+    if (PathExists(source.CStr()) && !DropMovedSource(source, target))
+        return false;
     claimedTargets.Set(key.CStr(), nullptr);
     ++movedFiles;
     return true;
+}
+
+// A move to another volume copies the file, puts the whole copy in place and
+// deletes the source last: an interrupted run may have stopped before that.
+// A source that holds the same bytes as its new place goes now; any other
+// stays.
+bool TDoUpdate2::DropMovedSource(const TString& source, const TString& target) {
+    if (!SameFileBytes(source.CStr(), target.CStr()))
+        return false;
+    SetReadOnly(source.CStr(), false);
+    return RemoveFile(source.CStr());
 }
 
 // A file the title names that is still in the old folder, under either of its

@@ -82,6 +82,7 @@ private:
     void MakeFolderOf(const TString& target);
     bool MoveFromOldFolder(const TString& relative, const TString& target);
     bool MovedEarlier(const TString& relative, const TString& target);
+    bool DropMovedSource(const TString& source, const TString& target);
     void NoteKept(const TString& relative);
     void MoveUrlTableFiles(TUrlWriter& urls);
     void WriteParameters();

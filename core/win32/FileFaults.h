@@ -76,7 +76,8 @@ inline bool AppendFails() {
 // full disk.
 inline bool WritesFailFor(const char* path) {
     const char* text = std::getenv("LB_FAIL_WRITES_TO");
-    return text != nullptr && *text != '\0' && path != nullptr && std::strstr(path, text) != nullptr;
+    return text != nullptr && *text != '\0' && path != nullptr &&
+           std::strstr(path, text) != nullptr;
 }
 
 // The file made, and opened so that writes to it fail.

@@ -115,6 +115,32 @@ TMoveResult MoveFileChecked(const char* from, const char* to) {
     return MoveFailure(error);
 }
 
+bool SameFileBytes(const char* a, const char* b) {
+    long long sizeA = -1;
+    long long sizeB = -1;
+    if (!FileFound(a, sizeA) || !FileFound(b, sizeB) || sizeA != sizeB)
+        return false;
+    std::FILE* fileA = std::fopen(a, "rb");
+    std::FILE* fileB = fileA != nullptr ? std::fopen(b, "rb") : nullptr;
+    bool same = fileB != nullptr;
+    char blockA[4096];
+    char blockB[4096];
+    while (same) {
+        const size_t readA = std::fread(blockA, 1, sizeof blockA, fileA);
+        const size_t readB = std::fread(blockB, 1, sizeof blockB, fileB);
+        same = readA == readB && std::memcmp(blockA, blockB, readA) == 0;
+        if (readA < sizeof blockA) {
+            same = same && std::feof(fileA) && std::feof(fileB);
+            break;
+        }
+    }
+    if (fileB != nullptr)
+        std::fclose(fileB);
+    if (fileA != nullptr)
+        std::fclose(fileA);
+    return same;
+}
+
 bool SwapInFile(const char* replacement, const char* path) {
     if (!Fits(replacement) || !Fits(path))
         return false;

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <ostream>
 #include <set>
@@ -568,5 +569,81 @@ INSTANTIATE_TEST_SUITE_P(Layouts, FaultSweepTest,
                          [](const testing::TestParamInfo<SweepLayout>& info) {
                              return std::string(info.param.what);
                          });
+
+// A library on another volume (LB_SMALL_VOLUME, made by
+// tools/with-test-volumes.sh): the update killed at each change it makes, the
+// copies across the volume among them, and run again, files every title with
+// every file whole and rescues every user file; no part of a copy is left.
+TEST(KillOnTestVolumes, AnUpdateAcrossVolumesKilledAnywhereEndsWhole) {
+    const char* volume = std::getenv("LB_SMALL_VOLUME");
+    if (volume == nullptr)
+        GTEST_SKIP() << "needs the drives of tools/with-test-volumes.sh";
+    struct Seeded {
+        RegistrySandbox sandbox;
+        TempFolder home;
+        TempFolder away;
+        explicit Seeded(const char* volume) : away(volume) {}
+    };
+    const auto seedLibrary = [](Seeded& run, FileHashes& files) {
+        EarlierLibrary earlier(run.home.PathOf("Old\\"));
+        earlier.Category("Sports")
+            .Title("Pinball", "xyz://site/games/pinball.vng")
+            .With("xyz://site/games/pinball/table.bin");
+        earlier.Category("Puzzles").Title("Tiles", "xyz://site/puzzles/tiles.vng");
+        earlier.UserFile("notes.txt").UserFile("saves\\slot1.sav");
+        if (!earlier.Write() || !RecordLibraryFolder(run.away.PathOf("New\\")))
+            return false;
+        run.away.MakeSubfolder("New\\saves");
+        files = FileHashesBelow(run.home.PathOf("Old\\"));
+        return true;
+    };
+    int faultPoints = 0;
+    {
+        Seeded run(volume);
+        FileHashes files;
+        ASSERT_TRUE(seedLibrary(run, files));
+        ASSERT_EQ(0u, RunChild(0, run.home.PathOf("count.txt")));
+        faultPoints = std::atoi(run.home.ReadBytes("count.txt").c_str());
+        ASSERT_GT(faultPoints, 20);
+    }
+    // Every third change, from a start the seed picks (LB_KILL_SEED repeats
+    // a run): the sweep stays within seconds, and runs over every change in
+    // turn.
+    const char* seedText = std::getenv("LB_KILL_SEED");
+    const unsigned seed = seedText != nullptr ? static_cast<unsigned>(std::atoi(seedText))
+                                              : static_cast<unsigned>(GetTickCount());
+    std::printf("kill sweep across volumes: seed %u (LB_KILL_SEED)\n", seed);
+    const int kStride = 3;
+    for (int k = 1 + static_cast<int>(seed % kStride);
+         k <= faultPoints && !testing::Test::HasFailure(); k += kStride) {
+        SCOPED_TRACE("killed at change " + std::to_string(k) + " of " +
+                     std::to_string(faultPoints));
+        Seeded run(volume);
+        FileHashes before;
+        ASSERT_TRUE(seedLibrary(run, before));
+        const DWORD first = RunChild(k);
+        ASSERT_TRUE(first == kFaultExitCode || first == 0) << ExitCodeText(first);
+        ASSERT_EQ(0u, RunChild(0));
+        const FileHashes after = FileHashesBelow(run.away.PathOf("New\\"));
+        std::multiset<std::uint64_t> arrived;
+        for (const auto& file : after) {
+            arrived.insert(file.second);
+            EXPECT_EQ(std::string::npos, file.first.find(".lbpart")) << file.first;
+        }
+        std::multiset<std::uint64_t> expected;
+        for (const auto& file : before) {
+            if (!IsObsolete(file.first))
+                expected.insert(file.second);
+        }
+        for (const auto& file : before) {
+            if (IsObsolete(file.first))
+                continue;
+            EXPECT_LE(expected.count(file.second), arrived.count(file.second))
+                << "not whole in the library: " << file.first;
+        }
+        EXPECT_FALSE(run.home.Exists("Old")) << run.away.ReadBytes("New\\UpgradeLog.txt");
+        EXPECT_FALSE(run.away.Exists("New\\Update$journal.txt"));
+    }
+}
 
 }  // namespace

@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "core/String.h"
 #include "installer/RescueUserFiles.h"
 #include "tests/wine/support/EarlierLibrary.h"
 #include "tests/wine/support/FolderListing.h"
 #include "tests/wine/support/RegistrySandbox.h"
 #include "tests/wine/support/TempFolder.h"
+#include "updater/PositionManager.h"
 #include "updater/UpdateLudobox.h"
 #include "updater/UpdatePreconditions.h"
 
@@ -258,6 +260,41 @@ TEST_F(UpdateOnTestVolumes, AConsoleFolderWithoutMediaStillUpdates) {
 
     EXPECT_NE(std::string::npos, Log().find("Success - [Sports: Pinball]")) << Log();
     EXPECT_FALSE(registry.KeyExists(kCatalogueKey));
+}
+
+// An order file on a full volume: a new order that needs more room than the
+// old file held is written beside it first, so the old file stays whole
+// rather than cut short; once there is room, the new order takes its place.
+TEST(OrderFileOnTestVolumes, AFullVolumeKeepsTheOldOrderFileWhole) {
+    if (Drive("LB_SMALL_VOLUME").empty())
+        GTEST_SKIP() << "needs the drives of tools/with-test-volumes.sh";
+    TempFolder category{Drive("LB_SMALL_VOLUME")};
+    TempFolder filler{Drive("LB_SMALL_VOLUME")};
+    // More than one block of the volume's worth of names.
+    const int kTitles = 200;
+    for (int i = 0; i < kTitles; ++i)
+        category.MakeSubfolder("A title with a rather long name " + std::to_string(1000 + i));
+    const std::string oldOrder = "A title with a rather long name 1000\r\n";
+    category.WriteBytes("metadata.txt", oldOrder);
+    const long long free = FreeBytes(category.Path());
+    ASSERT_GT(free, 0);
+    filler.WriteBytes("filler.bin", std::string(static_cast<size_t>(free), 'f'));
+
+    TPositionManager full(false);
+    full.SetFolder(TString(category.Path().c_str()));
+    full.LoadOrder();
+    EXPECT_FALSE(full.SaveOrder());
+    EXPECT_EQ(oldOrder, category.ReadBytes("metadata.txt"));
+    EXPECT_FALSE(category.Exists("metadata.txt.lbnew"));
+
+    filler.WriteBytes("filler.bin", "");
+    TPositionManager roomy(false);
+    roomy.SetFolder(TString(category.Path().c_str()));
+    roomy.LoadOrder();
+    const std::string order = category.ReadBytes("metadata.txt");
+    EXPECT_GT(order.size(), size_t(4096));
+    EXPECT_EQ(0u, order.find("A title with a rather long name 1000, "));
+    EXPECT_FALSE(category.Exists("metadata.txt.lbnew"));
 }
 
 }  // namespace

@@ -125,14 +125,15 @@ bool SameFileBytes(const char* a, const char* b) {
     bool same = fileB != nullptr;
     char blockA[4096];
     char blockB[4096];
-    while (same) {
-        const size_t readA = std::fread(blockA, 1, sizeof blockA, fileA);
-        const size_t readB = std::fread(blockB, 1, sizeof blockB, fileB);
-        same = readA == readB && std::memcmp(blockA, blockB, readA) == 0;
-        if (readA < sizeof blockA) {
-            same = same && std::feof(fileA) && std::feof(fileB);
-            break;
-        }
+    // Both are of one size: a short read ends both, or tells a failure.
+    for (long long left = sizeA; same && left > 0;) {
+        const size_t want = left < static_cast<long long>(sizeof blockA) ? static_cast<size_t>(left)
+                                                                         : sizeof blockA;
+        same = std::fread(blockA, 1, want, fileA) == want &&
+               std::fread(blockB, 1, want, fileB) == want;
+        for (size_t i = 0; same && i < want; ++i)
+            same = blockA[i] == blockB[i];
+        left -= static_cast<long long>(want);
     }
     if (fileB != nullptr)
         std::fclose(fileB);

@@ -70,8 +70,12 @@ long long ObsoleteBytes(const TUpdateContext& context) {
     return total;
 }
 
-long long MegabytesUp(long long bytes) {
-    return (bytes + kBytesPerMegabyte - 1) / kBytesPerMegabyte;
+// Megabytes as the log prints them (a long: the C run-time of every Windows
+// prints it).
+long Megabytes(long long bytes, bool roundUp) {
+    const long long kMost = 2147483647LL;
+    const long long megabytes = (bytes + (roundUp ? kBytesPerMegabyte - 1 : 0)) / kBytesPerMegabyte;
+    return static_cast<long>(megabytes < kMost ? megabytes : kMost);
 }
 
 }  // namespace
@@ -109,8 +113,8 @@ bool RoomForEarlierFiles(const TUpdateContext& context, std::FILE* log) {
         return true;
     std::fprintf(log,
                  "There is not room enough in the library's folder: the earlier titles and files "
-                 "need %lld MB there, and %lld MB are free. Nothing was changed; the earlier "
+                 "need %ld MB there, and %ld MB are free. Nothing was changed; the earlier "
                  "titles are left for a later run.\n",
-                 MegabytesUp(crossing + kRoomForRunFiles), freeBytes / kBytesPerMegabyte);
+                 Megabytes(crossing + kRoomForRunFiles, true), Megabytes(freeBytes, false));
     return false;
 }

@@ -150,6 +150,9 @@ void TUpdateMovieAction::Migrate(const TRegKey& titleKey, const TString& titleFo
         migration.url = title.GetSourceUrl();
     else if (opened)
         StopForFailedWrite(title);
+    // A stopped title records nothing more: the next run rebuilds it.
+    if (Stopped())
+        return;
     NoteKeptFiles(title, notes);
     const TPtrGroup<TString>& emptied = title.SourceFolders();
     for (int i = 0; i < emptied.Count(); ++i)

@@ -298,18 +298,16 @@ TEST(FeaturedTitles, AFeaturedCopyIsNotFiledWhenItsNameIsTaken) {
     }
 }
 
+// Measured: under the emulated 32-bit Wine this test files the title under
+// the scene's first library folder, and the process then dies in Wine. The
+// longest library folders are tested in the 64-bit lane, as the fault sweep's
+// are.
+#if defined(_WIN64)
 // A library folder so long that a title can be built in its staging folder
 // but no filing name fits in its category folder: no number can be tried,
 // and a featured title's copy is still the only one of its files. It stays
 // in the staging folder, and nothing is deleted.
 TEST(FeaturedTitles, ACopyWithNoRoomToBeFiledStaysInStaging) {
-#if !defined(_WIN64)
-    // Measured: the emulated 32-bit Wine files the title under the scene's
-    // first library folder instead, and the process then dies in Wine; the
-    // longest library folders are tested in the 64-bit lane, as the fault
-    // sweep's are.
-    GTEST_SKIP() << "library folders this long are tested in the 64-bit lane";
-#endif
     UpdateScene scene;
     // The staging copy's longest path is the library folder and 42 more
     // characters; the first filing name, 45.
@@ -331,6 +329,8 @@ TEST(FeaturedTitles, ACopyWithNoRoomToBeFiledStaysInStaging) {
     ASSERT_TRUE(ReadFileBytes(library + "staging\\Pin_Ball\\zylmedia\\sports_games.vng", staged));
     EXPECT_EQ(movie, staged);
 }
+
+#endif
 
 TEST(TitleMigration, FoldersOutsideTheEarlierMediaFolderAreNeverTouched) {
     const char* const movieDirs[] = {

@@ -19,6 +19,25 @@ const int kEntryFolder = 4;
 // Single files and folders.
 bool RemoveFile(const char* path);
 bool RenameFile(const char* from, const char* to);
+// What one move of a file gave: moved; nothing to move (the source, or the
+// folder of the target, is not there, or a name is one no file can have);
+// something already at the target; or a failure of the disk or of access
+// (disk full, sharing violation, access denied), which the caller must not
+// take for a missing file.
+enum class TMoveResult { Moved, NotThere, TargetExists, Failed };
+// Moves a file or folder, as RenameFile does, and tells what stopped it. A
+// file moved to another volume is copied beside its target under a name of
+// its own (kPartialCopySuffix added), renamed into place once it is whole,
+// and only then deleted at its source: a move cut short by a full disk or a
+// kill never leaves part of a file under the target's name.
+TMoveResult MoveFileChecked(const char* from, const char* to);
+// Added to a target's name while a file is being copied to another volume.
+extern const char* const kPartialCopySuffix;
+// True when both paths name files of the same size holding the same bytes.
+bool SameFileBytes(const char* a, const char* b);
+// Replaces the file at `path` with the one at `replacement` in one step of
+// the file system; false when that failed, and then `path` is as it was.
+bool SwapInFile(const char* replacement, const char* path);
 bool MakeFolder(const char* path);
 // What one attempt to make a folder found: made; something already there;
 // no parent folder to make it in; or another failure.
@@ -60,6 +79,13 @@ bool CloseFile(std::FILE* file);
 bool TruncateFile(const char* path, long length);
 // Writes the bytes as the whole file (binary mode), replacing what it held.
 bool WriteWholeFile(const char* path, const char* bytes, int length);
+
+// The bytes free for this process on the volume that holds the folder; false
+// when the system does not tell.
+bool FreeBytesOnVolume(const char* folder, long long& freeBytes);
+// True when both folders lie on one volume, as far as the system tells: an
+// answer it cannot give counts as the same volume.
+bool OnSameVolume(const char* a, const char* b);
 
 // Path texts. Buffers hold kPathBufferSize bytes; false when the result does not fit.
 // Bounded formatting into a path buffer: false, with an empty buffer, when the

@@ -52,6 +52,10 @@ bool TTitle2::FlushMetadata() {
     return metadata.Flush();
 }
 
+bool TTitle2::CloseMetadata() {
+    return metadata.Close();
+}
+
 TString TTitle2::GetFolder() const {
     return folder;
 }

@@ -32,6 +32,9 @@ public:
     // Hands what has been written to the system, so that it is in the file
     // on the disk; false when a write failed.
     bool FlushMetadata();
+    // Flushes and closes metadata.txt: true when every byte written reached
+    // the file and it closed. Nothing more can be written after it.
+    bool CloseMetadata();
     // The bytes metadata.txt holds on the disk now; -1 when a write failed.
     long long MetadataBytesWritten() const { return metadata.BytesWritten(); }
 

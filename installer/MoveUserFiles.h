@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+class TRunStop;
+
 // Moves the files of the folder sourceParent + sourceName into the same
 // relative places under targetParent + targetName. Parent and name are joined
 // as they are: a parent ends in a backslash, and so does a folder's name.
@@ -16,6 +18,9 @@
 // folder inside the console folder, or a folder reached through a link) is
 // passed over. A junction or directory link is removed as a link; the folder
 // it points at is never walked. Each moved file is logged as "rescued: %s\n" with its new
-// path; each emptied source folder is removed.
+// path; each emptied source folder is removed. A move that fails for another
+// reason than a missing file or folder (a full disk, a file another program
+// holds, access denied) stops the run (stop, when given): the file and every
+// file not yet moved stay where they are, for a later run.
 void MoveUserFiles(std::FILE* log, const char* sourceParent, const char* sourceName,
-                   const char* targetParent, const char* targetName);
+                   const char* targetParent, const char* targetName, TRunStop* stop = nullptr);

@@ -38,12 +38,15 @@ void ListWhatStayed(std::FILE* log, const char* folder) {
     ListRemainingFiles(log, folder);
 }
 
-void RescueIntoLibrary(std::FILE* log, const char* consoleFolder, const char* libraryFolder) {
+void RescueIntoLibrary(std::FILE* log, const char* consoleFolder, const char* libraryFolder,
+                       TRunStop& stop) {
     std::fprintf(log, "Rescuing User Files (if any):\n");
     const TString consoleParent = ParentFolder(consoleFolder);
     const TString libraryParent = ParentFolder(libraryFolder);
     MoveUserFiles(log, consoleParent.CStr(), LastName(consoleFolder, consoleParent),
-                  libraryParent.CStr(), LastName(libraryFolder, libraryParent));
+                  libraryParent.CStr(), LastName(libraryFolder, libraryParent), &stop);
+    if (stop.Stopped())
+        return;
     std::fprintf(log, "Done.\n");
     ListWhatStayed(log, consoleFolder);
 }
@@ -58,12 +61,13 @@ void ReportKeptMedia(std::FILE* log, const char* consoleFolder) {
         ListWhatStayed(log, mediaFolder);
 }
 
-void RetireFiles(std::FILE* log, const TUpdateContext& context, const TRetirement& retirement) {
+void RetireFiles(std::FILE* log, const TUpdateContext& context, const TRetirement& retirement,
+                 TRunStop& stop) {
     const char* consoleFolder = context.consoleFolder.CStr();
     const char* libraryFolder = context.libraryFolder.CStr();
     DeleteObsoleteFiles(log, consoleFolder, libraryFolder, retirement);
     if (!context.overlay) {
-        RescueIntoLibrary(log, consoleFolder, libraryFolder);
+        RescueIntoLibrary(log, consoleFolder, libraryFolder, stop);
         return;
     }
     std::fprintf(log, "\nOverlay Install: No Need To Rescue User Files\n");
@@ -83,7 +87,7 @@ void RescueUserFiles(std::FILE* log, const TUpdateContext& context, const TRetir
         return;
     if (!stop.Stopped() && IsRetirableFolder(context.consoleFolder) &&
         IsRetirableFolder(context.libraryFolder))
-        RetireFiles(log, context, retirement);
+        RetireFiles(log, context, retirement, stop);
     if (!RanOutOfMemory(stop, "retiring the earlier files") && !stop.Stopped())
         WriteConsoleFolder(context.libraryFolder.CStr());
     tessarine.Close();

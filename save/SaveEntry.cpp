@@ -12,11 +12,12 @@
 
 namespace {
 
-// Writes the title; true when it was opened and written. The TLbSave is gone
-// (metadata.txt closed) when this returns.
+// Writes the title; true when it was opened and written, and metadata.txt
+// was written, flushed and closed whole (a full disk fails the save). The
+// TLbSave is gone (metadata.txt closed) when this returns.
 bool WriteTitleFolder(const SaveHostFuncs* host, LbHostContext hostContext, const char* folder) {
     TLbSave title(host, hostContext, TString(folder));
-    return title.Open() && title.WriteTitle();
+    return title.Open() && title.WriteTitle() && title.CloseMetadata();
 }
 
 }  // namespace

@@ -25,8 +25,10 @@ bool StaysInMediaTree(const TString& movieDir, const TString& relative) {
 // Renames one file, whose size it tells; a folder at `from` is left where it
 // is (a recorded file name that names a folder, such as another title's,
 // moves nothing), as is anything when nothing is there.
-bool MoveSingleFile(const TString& from, const TString& to, long long& size) {
-    return FileFound(from.CStr(), size) && RenameFile(from.CStr(), to.CStr());
+TMoveResult MoveSingleFile(const TString& from, const TString& to, long long& size) {
+    if (!FileFound(from.CStr(), size))
+        return TMoveResult::NotThere;
+    return MoveFileChecked(from.CStr(), to.CStr());
 }
 
 // Adds a copy of the value under the name; the copy is dropped when the map
@@ -139,18 +141,26 @@ void TDoUpdate2::MoveIcon() {
         return;
     // Open has made the media folder.
     const TString iconPath = IconPathInMediaFolder();
-    if (!MoveFromOldFolder(iconFile, iconPath) && !MovedEarlier(iconFile, iconPath))
+    if (!MoveFromOldFolder(iconFile, iconPath) && failedMove.Length() == 0 &&
+        !MovedEarlier(iconFile, iconPath))
         NoteKept(iconFile);
 }
 
 bool TDoUpdate2::Rewrite() {
-    TUrlWriter urls(*this, sourceUrl);
-    MoveUrlFile(sourceUrl.CStr(), urls);
-    MoveUrlTableFiles(urls);
-    urls.Write();
+    if (failedMove.Length() > 0)
+        return false;
+    {
+        TUrlWriter urls(*this, sourceUrl);
+        MoveUrlFile(sourceUrl.CStr(), urls);
+        MoveUrlTableFiles(urls);
+        if (failedMove.Length() > 0)
+            return false;
+        urls.Write();
+    }
     WriteParameters();
     WriteMisc();
-    return true;
+    metadataWhole = CloseMetadata();
+    return metadataWhole;
 }
 
 void TDoUpdate2::MoveUrlTableFiles(TUrlWriter& urls) {
@@ -160,7 +170,7 @@ void TDoUpdate2::MoveUrlTableFiles(TUrlWriter& urls) {
     TString entry;
     // Each entry's "from" is opened by its path below the table (the cursor's
     // own key): the same key, without opening the entry on its own.
-    while (cursor.NextName(entry)) {
+    while (failedMove.Length() == 0 && cursor.NextName(entry)) {
         const TString from = entry + '\\' + Word(Vocab::from);
         MoveUrlFile(ReadSubKeyValue(cursor, from).CStr(), urls);
     }
@@ -177,12 +187,14 @@ void TDoUpdate2::MoveUrlFile(const char* url, TUrlWriter& urls) {
     }
     const TString target = mediaFolder + mediaPath;
     MakeFolderOf(target);
-    if (MoveFromOldFolder(relative, target) || MoveFromOldFolder(SafeFileName(relative), target) ||
+    if (MoveFromOldFolder(relative, target) ||
+        (failedMove.Length() == 0 && MoveFromOldFolder(SafeFileName(relative), target)) ||
         MovedEarlier(relative, target)) {
         urls.AddUrl(url);
         return;
     }
-    NoteKept(relative);
+    if (failedMove.Length() == 0)
+        NoteKept(relative);
 }
 
 // Makes the folder part of a target path, unless this title has made (or
@@ -204,9 +216,22 @@ void TDoUpdate2::MakeFolderOf(const TString& target) {
 bool TDoUpdate2::MoveFromOldFolder(const TString& relative, const TString& target) {
     if (!StaysInMediaTree(movieDir, relative))
         return false;
-    long long size = -1;
-    if (!MoveSingleFile(oldFolder + relative, target, size))
+    if (failedMove.Length() > 0)
         return false;
+    long long size = -1;
+    switch (MoveSingleFile(oldFolder + relative, target, size)) {
+        case TMoveResult::Moved:
+            break;
+        case TMoveResult::Failed:
+            // Not a missing file: the disk or another program refused it.
+            failedMove = oldFolder + relative;
+            if (!failedMove.IsValid() || failedMove.Length() == 0)
+                failedMove = oldFolder;
+            return false;
+        case TMoveResult::NotThere:
+        case TMoveResult::TargetExists:
+            return false;
+    }
     NoteFile(target, size);
     NoteSourceFolders(relative);
     ++movedFiles;
@@ -225,8 +250,6 @@ bool TDoUpdate2::MovedEarlier(const TString& relative, const TString& target) {
     void* value = nullptr;
     if (claimedTargets.Lookup(key.CStr(), value) || !PathExists(target.CStr()))
         return false;
-    if (PathExists((oldFolder + relative).CStr()))
-        return false;
     // Both old names may have existed: the interrupted run moved the first
     // one, and the flattened name is another file. Only in remains of an
     // earlier run could the file at the new place have come from elsewhere.
@@ -235,9 +258,23 @@ bool TDoUpdate2::MovedEarlier(const TString& relative, const TString& target) {
         PathExists((oldFolder + flattened).CStr())) {
         return false;
     }
+    const TString source = oldFolder + relative;
+    if (PathExists(source.CStr()) && !DropMovedSource(source, target))
+        return false;
     claimedTargets.Set(key.CStr(), nullptr);
     ++movedFiles;
     return true;
+}
+
+// A move to another volume copies the file, puts the whole copy in place and
+// deletes the source last: an interrupted run may have stopped before that.
+// A source that holds the same bytes as its new place goes now; any other
+// stays.
+bool TDoUpdate2::DropMovedSource(const TString& source, const TString& target) {
+    if (!SameFileBytes(source.CStr(), target.CStr()))
+        return false;
+    SetReadOnly(source.CStr(), false);
+    return RemoveFile(source.CStr());
 }
 
 // A file the title names that is still in the old folder, under either of its

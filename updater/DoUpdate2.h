@@ -27,8 +27,16 @@ public:
     // version's media folder or names a device.
     bool Open() override;
     // Moves the title's files and writes the groups "urls", "parameters" and
-    // "misc". Call only after Open returned true. Always true.
+    // "misc", then closes metadata.txt. Call only after Open returned true.
+    // False when a file could not be moved for another reason than its
+    // absence (FailedMove), which stops the moves there, or when
+    // metadata.txt could not be written, flushed and closed whole.
     bool Rewrite();
+    // The old path of the file whose move failed (not for its absence): the
+    // title stops there. Empty while every move went through or found nothing.
+    const TString& FailedMove() const { return failedMove; }
+    // metadata.txt was written, flushed and closed whole.
+    bool MetadataWhole() const { return metadataWhole; }
     // Moves the file of one URL into the media folder and, when that worked,
     // records the URL with the writer. Only a file moves: a path that names a
     // folder moves nothing, as a missing file would.
@@ -74,6 +82,7 @@ private:
     void MakeFolderOf(const TString& target);
     bool MoveFromOldFolder(const TString& relative, const TString& target);
     bool MovedEarlier(const TString& relative, const TString& target);
+    bool DropMovedSource(const TString& source, const TString& target);
     void NoteKept(const TString& relative);
     void MoveUrlTableFiles(TUrlWriter& urls);
     void WriteParameters();
@@ -95,4 +104,6 @@ private:
     TFolderTree* keptListing = nullptr;
     bool freshFolder = false;  // Open made the title folder
     bool treeSpoiled = false;  // the notes in keptListing stand for nothing
+    TString failedMove;        // see FailedMove
+    bool metadataWhole = false;
 };

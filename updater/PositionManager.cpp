@@ -55,28 +55,38 @@ bool TPositionManager::SetPosition(const TString& name, int position) {
 bool TPositionManager::SaveOrder() {
     // The file holds one line of folder names, which never hold a line feed:
     // it is written as it is stored, with its CR LF, and unbuffered, so that
-    // the whole line reaches the system in one write.
-    FILE* orderFile = OpenNewForAppend(OrderFilePath().CStr());
+    // the whole line reaches the system in one write. It is written whole
+    // beside the order file and then put in its place, so that the order file
+    // is never cut short or left empty by a full disk or a kill.
+    const TString orderPath = OrderFilePath();
+    const TString newPath = orderPath + kNewOrderFileSuffix;
+    if (!newPath.IsValid())
+        return false;
+    FILE* orderFile = OpenNewForAppend(newPath.CStr());
     if (orderFile == nullptr)
         return false;
     std::setvbuf(orderFile, nullptr, _IONBF, 0);
     positions.Renumber();
-    WriteOrderLine(positions, orderFile, "\r\n");
-    CloseFile(orderFile);
-    return true;
+    const bool written = WriteOrderLine(positions, orderFile, "\r\n");
+    const bool closed = CloseFile(orderFile);
+    if (written && closed && SwapInFile(newPath.CStr(), orderPath.CStr()))
+        return true;
+    RemoveFile(newPath.CStr());
+    return false;
 }
 
-void WriteOrderLine(const TTitleOrder& order, FILE* file, const char* ending) {
+bool WriteOrderLine(const TTitleOrder& order, FILE* file, const char* ending) {
     char* line = OrderLineText(order, ending);
     if (line != nullptr) {
-        std::fputs(line, file);
+        const bool written = std::fputs(line, file) >= 0;
         delete[] line;
-        return;
+        return written;
     }
+    bool written = true;
     for (int i = 0; i < order.Count(); ++i) {
         if (i > 0)
-            std::fputs(", ", file);
-        std::fputs(order.NameAt(i), file);
+            written = std::fputs(", ", file) >= 0 && written;
+        written = std::fputs(order.NameAt(i), file) >= 0 && written;
     }
-    std::fputs(ending, file);
+    return std::fputs(ending, file) >= 0 && written;
 }

@@ -8,6 +8,9 @@
 #include "core/String.h"
 #include "updater/TitleOrder.h"
 
+// Added to the order file's name while its new text is written beside it.
+const char kNewOrderFileSuffix[] = ".lbnew";
+
 class TPositionManager {
 public:
     // With `requireMetadata`, only subfolders holding "metadata.txt" count.
@@ -22,8 +25,9 @@ public:
     // Places the title folder `name` at the 1-based position (0 or less:
     // first), then writes the order file; false when it cannot be written.
     bool SetPosition(const TString& name, int position);
-    // Writes the order file and renumbers the ranks 1 to n; false, with the
-    // ranks unchanged, when the file cannot be opened.
+    // Writes the order file and renumbers the ranks 1 to n: the new file is
+    // written whole beside it and then takes its place. False when it cannot
+    // be written whole; the order file is then as it was.
     bool SaveOrder();
 
     const TTitleOrder& Positions() const { return positions; }
@@ -44,4 +48,5 @@ private:
 // Writes the names of the order, separated by ", ", and the ending to the
 // file: handed to the stream in one piece, or name by name when there is no
 // room for the whole line.
-void WriteOrderLine(const TTitleOrder& order, FILE* file, const char* ending);
+// Writes the order's line to the file; false when a write failed.
+bool WriteOrderLine(const TTitleOrder& order, FILE* file, const char* ending);

@@ -22,8 +22,10 @@ void TPositionsAction::BeginCategory() {
     const TString categoryFolderName = SafeFolderName(categoryName);
     const TString categoryFolder = context_.contentFolder + categoryFolderName + '\\';
     SaveOrderFile(journal_, categoryFolderName, categoryFolder + Word(Vocab::metadata_txt));
-    // An order file changed before it is kept could not be put back.
-    if (RanOutOfMemory(journal_.RunStop(), "keeping a category's order file"))
+    // An order file changed before it is kept could not be put back: one the
+    // journal could not save, for want of memory or of a disk, is not changed.
+    if (RanOutOfMemory(journal_.RunStop(), "keeping a category's order file") ||
+        journal_.RunStop().Stopped())
         return;
     manager = new (std::nothrow) TPositionManager(false);
     if (manager != nullptr) {

@@ -215,8 +215,10 @@ bool TUpdateJournal::IsTrusted(const TScan& scan, const TUpdateContext& context)
 void TUpdateJournal::Append(TJournalRecordType record, const TString* fields, int fieldCount) {
     const char* type = RecordWord(record);
     TString line;
-    if (file_ != nullptr && FormatJournalRecord(type, fields, fieldCount, line))
-        AppendAndFlush(file_, line.CStr());
+    if (file_ != nullptr && FormatJournalRecord(type, fields, fieldCount, line) &&
+        !AppendAndFlush(file_, line.CStr())) {
+        StopUnwritten();
+    }
     TPtrGroup<TString> parts;
     parts.Add(type);
     for (int i = 0; i < fieldCount; ++i)
@@ -401,12 +403,26 @@ void TUpdateJournal::BeginRescue(bool mediaInUse) {
     Append(TJournalRecordType::Rescue, fields, 1);
     // The rescue deletes the catalogue: from here on, what the records say
     // cannot be found again in the registry.
-    CommitToDisk(file_);
+    Commit();
 }
 
 void TUpdateJournal::MarkFinished() {
     Append(TJournalRecordType::Finished, nullptr, 0);
-    CommitToDisk(file_);
+    Commit();
+}
+
+void TUpdateJournal::Commit() {
+    if (file_ != nullptr && !CommitToDisk(file_))
+        StopUnwritten();
+}
+
+// What the journal does not hold, a rerun could not finish exactly: the run
+// stops where it is.
+void TUpdateJournal::StopUnwritten() {
+    stop_.Stop(
+        "The update journal could not be written: %s. The update stops here; the earlier "
+        "titles are left for a later run.",
+        path_.CStr());
 }
 
 void TUpdateJournal::Finish() {

@@ -184,6 +184,8 @@ private:
     void ApplyFileTitle(const TPtrGroup<TString>& parts, bool filing);
     void ApplyEndTitle(const TPtrGroup<TString>& parts);
     void Append(TJournalRecordType type, const TString* fields, int fieldCount);
+    void Commit();
+    void StopUnwritten();
     TJournalTitle* TitleEntry(const TString& index);
 
     TString path_;

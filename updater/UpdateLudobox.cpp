@@ -15,6 +15,7 @@
 #include "updater/UpdateJournal.h"
 #include "updater/UpdateLog.h"
 #include "updater/UpdateMovieAction.h"
+#include "updater/UpdatePreconditions.h"
 
 namespace {
 
@@ -28,6 +29,9 @@ void UpdateTitles(const TUpdateContext& context, TUpdateJournal& journal,
                   TCatalogueTranscript& transcript, LbProgressCallback callback, std::FILE* log) {
     TUpdateMovieAction update(context, journal, transcript);
     update.Walk(callback, log);
+    // A stopped pass is not over: the next run walks it again.
+    if (journal.RunStop().Stopped())
+        return;
     transcript.End(update.WalkComplete());
     if (RanOutOfMemory(journal.RunStop(), "walking the catalogue"))
         return;
@@ -48,6 +52,8 @@ void PlaceTitles(const TUpdateContext& context, TUpdateJournal& journal,
         positions.Replay(transcript);
     else
         positions.Walk(callback, nullptr);
+    if (journal.RunStop().Stopped())
+        return;
     TMap trimmed;
     journal.Retirement().ChooseTrimmedCategories(positions.defaultCategories, trimmed);
     if (RanOutOfMemory(journal.RunStop(), "placing the titles"))
@@ -121,6 +127,14 @@ void RunContentUpdate(LbProgressCallback callback, TRescueStep rescue) {
         // moved or deleted, and the catalogue stays for a later run.
         std::fprintf(log, "%s", kNoJournalLine);
         CloseFile(log);
+        return;
+    }
+    if (!ConsoleFolderReachable(context, log) || !RoomForEarlierFiles(context, log)) {
+        // Nothing was changed: a new journal goes again, an interrupted run's
+        // stays for the run that finishes it.
+        std::fclose(log);
+        if (start == TJournalStart::Fresh)
+            journal.Finish();
         return;
     }
     RunSteps(context, journal, callback, rescue, log);

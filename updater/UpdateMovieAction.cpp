@@ -3,6 +3,7 @@
 #include "core/Files.h"
 #include "core/Names.h"
 #include "core/PathCheck.h"
+#include "core/Vocabulary.h"
 #include "updater/CatalogueTranscript.h"
 #include "updater/DoUpdate2.h"
 #include "updater/FeaturedTitles.h"
@@ -89,8 +90,9 @@ void TUpdateMovieAction::Visit(LbProgressCallback callback, FILE* log) {
             break;
     }
     // A title rebuilt from texts that could not all be made is not recorded:
-    // the next run rebuilds it.
-    if (RanOutOfMemory(journal_.RunStop(), "rebuilding a title"))
+    // the next run rebuilds it. A stopped title is left where it stands, as a
+    // kill would leave it.
+    if (RanOutOfMemory(journal_.RunStop(), "rebuilding a title") || Stopped())
         return;
     journal_.EndTitle(index, migration.ok, categoryFolderName, titleFolderName, migration.use,
                       migration.movieDir);
@@ -110,7 +112,7 @@ void TUpdateMovieAction::Rebuild(int index, const TTitlePlan& plan,
         if (RanOutOfMemory(journal_.RunStop(), "clearing a title's staging folder"))
             return;
         journal_.BeginTitle(index, titleKeyName, holdsEarlierFiles);
-        if (RanOutOfMemory(journal_.RunStop(), "recording a title"))
+        if (RanOutOfMemory(journal_.RunStop(), "recording a title") || Stopped())
             return;
     }
     const TRegKey titleKey = moviesKey.OpenSubKey(titleKeyName);
@@ -153,9 +155,15 @@ void TUpdateMovieAction::Migrate(const TRegKey& titleKey, const TString& titleFo
         title.ResumeMoves(ownCopy);
     title.KeepListingIn(migration.stagedListing);
     migration.movieDir = title.MovieDir();
-    migration.ok = title.Open() && title.Rewrite();
+    const bool opened = title.Open();
+    migration.ok = opened && title.Rewrite();
     if (migration.ok)
         migration.url = title.GetSourceUrl();
+    else if (opened)
+        StopForFailedWrite(title);
+    // A stopped title records nothing more: the next run rebuilds it.
+    if (Stopped())
+        return;
     NoteKeptFiles(title, notes);
     const TPtrGroup<TString>& emptied = title.SourceFolders();
     for (int i = 0; i < emptied.Count(); ++i)
@@ -164,6 +172,24 @@ void TUpdateMovieAction::Migrate(const TRegKey& titleKey, const TString& titleFo
     if (migration.movieDir.Length() == 0 || IsContainedRelativePath(migration.movieDir)) {
         migration.use = title.MovedFiles() > 0 ? TMediaUse::Taken : TMediaUse::Untouched;
     }
+}
+
+// A title whose file could not be moved, or whose metadata.txt could not be
+// written whole, stops the run where it is: it is not filed, and the next run
+// takes it up again from the journal.
+void TUpdateMovieAction::StopForFailedWrite(const TDoUpdate2& title) {
+    TRunStop& stop = journal_.RunStop();
+    if (title.FailedMove().Length() > 0) {
+        stop.Stop(
+            "A file could not be moved: %s. The update stops here; the earlier titles are "
+            "left for a later run.",
+            title.FailedMove().CStr());
+        return;
+    }
+    stop.Stop(
+        "A title's metadata.txt could not be written: %s%s. The update stops here; the "
+        "earlier titles are left for a later run.",
+        title.GetFolder().CStr(), Word(Vocab::metadata_txt).CStr());
 }
 
 void TUpdateMovieAction::NoteKeptFiles(const TDoUpdate2& title, TString& notes) {
@@ -183,11 +209,16 @@ void TUpdateMovieAction::File(int index, const TString& categoryFolderName,
     const TString filingName = UniqueName(categoryFolder.CStr(), titleFolderName.CStr());
     const TString stagedCopy = context_.stagingFolder + titleFolderName;
     const bool featured = IsFeaturedTitle(migration.url);
+    // The library's own copy must be there to win: a filing name that is not
+    // the title's own for another reason (a path too long for a number to
+    // be tried) discards nothing.
+    const bool nameTaken = filingName != titleFolderName &&
+                           PathExists((categoryFolder + '\\' + titleFolderName).CStr());
     // The filing name and the featured test decide where the title goes for
     // good: neither may rest on a text that could not be made.
     if (RanOutOfMemory(journal_.RunStop(), "filing a title"))
         return;
-    if (filingName != titleFolderName && featured) {
+    if (nameTaken && featured) {
         // The library's own copy of a featured title stays; the migrated one
         // goes, unless it also holds what an earlier run left.
         if (holdsEarlierFiles) {
@@ -195,7 +226,7 @@ void TUpdateMovieAction::File(int index, const TString& categoryFolderName,
             return;
         }
         journal_.DiscardTitle(index, migration.use, migration.movieDir);
-        if (RanOutOfMemory(journal_.RunStop(), "recording a title"))
+        if (RanOutOfMemory(journal_.RunStop(), "recording a title") || Stopped())
             return;
         if (!DeleteFolder(context_.stagingFolder.CStr(), titleFolderName.CStr()) &&
             PathExists(stagedCopy.CStr())) {
@@ -206,10 +237,20 @@ void TUpdateMovieAction::File(int index, const TString& categoryFolderName,
     journal_.FileTitle(index, filingName, migration.use, migration.movieDir);
     // A filing the journal could not take down would be redone under
     // another name.
-    if (RanOutOfMemory(journal_.RunStop(), "recording a title"))
+    if (RanOutOfMemory(journal_.RunStop(), "recording a title") || Stopped())
         return;
+    const TString filedCopy = categoryFolder + '\\' + filingName;
+    const bool filingNameFree = !PathExists(filedCopy.CStr());
     if (MoveListedFolder(context_.stagingFolder.CStr(), titleFolderName.CStr(),
                          categoryFolder.CStr(), filingName.CStr(), migration.stagedListing)) {
+        return;
+    }
+    // Something the title did not make itself (another program's file) may
+    // have come into the staged copy: the move lists it and takes it along,
+    // so that the title is never split between the two folders.
+    if (filingNameFree && PathExists(stagedCopy.CStr()) && PathExists(filedCopy.CStr()) &&
+        FinishMoveFolder(context_.stagingFolder.CStr(), titleFolderName.CStr(),
+                         categoryFolder.CStr(), filingName.CStr())) {
         return;
     }
     if (PathExists(stagedCopy.CStr()))

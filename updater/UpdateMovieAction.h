@@ -40,6 +40,7 @@ private:
     void Migrate(const TRegKey& titleKey, const TString& titleFolderName, bool resuming,
                  bool ownCopy, TMigration& migration, TString& notes);
     void NoteKeptFiles(const TDoUpdate2& title, TString& notes);
+    void StopForFailedWrite(const TDoUpdate2& title);
     void File(int index, const TString& categoryFolderName, const TString& titleFolderName,
               const TMigration& migration, bool holdsEarlierFiles, TString& notes);
     void FinishFiling(const TString& filingName, const TString& categoryFolderName,

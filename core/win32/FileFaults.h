@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace FileFaults {
 
@@ -56,14 +57,52 @@ inline void NoteCommit(std::FILE* file) {
     }
 }
 
+// LB_FAIL_APPEND_AT = k: the k-th append to an open file (the journal's
+// records) fails as on a full disk, and the process goes on: a test sees what
+// the update does with a record it could not keep.
+inline bool AppendFails() {
+    static long left = [] {
+        const char* text = std::getenv("LB_FAIL_APPEND_AT");
+        long at = text != nullptr ? std::strtol(text, nullptr, 10) : 0;
+        return at > 0 ? at - 1 : -1L;
+    }();
+    if (left < 0)
+        return false;
+    return left-- == 0;
+}
+
+// LB_FAIL_WRITES_TO = text: a file opened for writing whose path holds the
+// text (letter case counts) is made, but every write to it fails, as on a
+// full disk.
+inline bool WritesFailFor(const char* path) {
+    const char* text = std::getenv("LB_FAIL_WRITES_TO");
+    return text != nullptr && *text != '\0' && path != nullptr &&
+           std::strstr(path, text) != nullptr;
+}
+
+// The file made, and opened so that writes to it fail.
+inline std::FILE* OpenRefusingWrites(const char* path) {
+    std::FILE* made = std::fopen(path, "wb");
+    if (made == nullptr)
+        return nullptr;
+    std::fclose(made);
+    return std::fopen(path, "rb");
+}
+
 }  // namespace FileFaults
 
 #define LB_FILE_FAULT_POINT() ::FileFaults::CountOperation()
 #define LB_FILE_COMMIT_POINT(file) ::FileFaults::NoteCommit(file)
+#define LB_FILE_APPEND_FAILS() ::FileFaults::AppendFails()
+#define LB_FILE_WRITES_FAIL_FOR(path) ::FileFaults::WritesFailFor(path)
+#define LB_FILE_OPEN_REFUSING_WRITES(path) ::FileFaults::OpenRefusingWrites(path)
 
 #else
 
 #define LB_FILE_FAULT_POINT() ((void)0)
 #define LB_FILE_COMMIT_POINT(file) ((void)0)
+#define LB_FILE_APPEND_FAILS() false
+#define LB_FILE_WRITES_FAIL_FOR(path) false
+#define LB_FILE_OPEN_REFUSING_WRITES(path) nullptr
 
 #endif

@@ -8,6 +8,7 @@
 #include <io.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -39,11 +40,163 @@ bool RemoveFile(const char* path) {
 }
 
 bool RenameFile(const char* from, const char* to) {
+    return MoveFileChecked(from, to) == TMoveResult::Moved;
+}
+
+const char* const kPartialCopySuffix = ".lbpart";
+
+namespace {
+
+TMoveResult MoveFailure(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_PATHNAME:
+        case ERROR_FILENAME_EXCED_RANGE:
+            return TMoveResult::NotThere;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            return TMoveResult::TargetExists;
+        default:
+            return TMoveResult::Failed;
+    }
+}
+
+bool RemoveCopy(const char* path) {
+    LB_FILE_FAULT_POINT();
+    PassPumpPoint();
+    return DeleteFileA(path) != FALSE;
+}
+
+// A file that cannot be renamed onto another volume: copied beside the target
+// under a name of its own, renamed into place when whole, then deleted at its
+// source. A copy left by an earlier attempt is overwritten.
+TMoveResult MoveAcrossVolumes(const char* from, const char* to) {
+    PassPumpPoint();
+    const DWORD attributes = GetFileAttributesA(from);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return TMoveResult::NotThere;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return TMoveResult::Failed;  // a folder is moved file by file
+    PassPumpPoint();
+    if (GetFileAttributesA(to) != INVALID_FILE_ATTRIBUTES)
+        return TMoveResult::TargetExists;
+    char partial[kPathBufferSize];
+    if (!FormatPath(partial, "%s%s", to, kPartialCopySuffix))
+        return TMoveResult::Failed;
+    // A read-only copy left by an earlier attempt is overwritten too.
+    SetFileAttributesA(partial, FILE_ATTRIBUTE_NORMAL);
+    LB_FILE_FAULT_POINT();
+    PassPumpPoint();
+    if (CopyFileA(from, partial, FALSE) == FALSE) {
+        const DWORD error = GetLastError();
+        RemoveCopy(partial);
+        const TMoveResult result = MoveFailure(error);
+        return result == TMoveResult::TargetExists ? TMoveResult::Failed : result;
+    }
+    LB_FILE_FAULT_POINT();
+    PassPumpPoint();
+    if (MoveFileExA(partial, to, 0) == FALSE) {
+        const DWORD error = GetLastError();
+        SetFileAttributesA(partial, FILE_ATTRIBUTE_NORMAL);
+        RemoveCopy(partial);
+        return MoveFailure(error) == TMoveResult::TargetExists ? TMoveResult::TargetExists
+                                                               : TMoveResult::Failed;
+    }
+    // The whole file is at the target: the source goes, read-only or not, as
+    // a rename would take it. One that cannot go stays as a second copy.
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        SetFileAttributesA(from, attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    RemoveCopy(from);
+    return TMoveResult::Moved;
+}
+
+}  // namespace
+
+TMoveResult MoveFileChecked(const char* from, const char* to) {
     if (!Fits(from) || !Fits(to))
+        return TMoveResult::NotThere;
+    LB_FILE_FAULT_POINT();
+    PassPumpPoint();
+    if (MoveFileExA(from, to, 0) != FALSE)
+        return TMoveResult::Moved;
+    const DWORD error = GetLastError();
+    if (error == ERROR_NOT_SAME_DEVICE)
+        return MoveAcrossVolumes(from, to);
+    return MoveFailure(error);
+}
+
+bool SameFileBytes(const char* a, const char* b) {
+    long long sizeA = -1;
+    long long sizeB = -1;
+    if (!FileFound(a, sizeA) || !FileFound(b, sizeB) || sizeA != sizeB)
+        return false;
+    PassPumpPoint();
+    std::FILE* fileA = std::fopen(a, "rb");
+    std::FILE* fileB = fileA != nullptr ? std::fopen(b, "rb") : nullptr;
+    bool same = fileB != nullptr;
+    char blockA[4096];
+    char blockB[4096];
+    // Both are of one size: a short read ends both, or tells a failure.
+    for (long long left = sizeA; same && left > 0;) {
+        PassPumpPoint();
+        const size_t want = left < static_cast<long long>(sizeof blockA) ? static_cast<size_t>(left)
+                                                                         : sizeof blockA;
+        same = std::fread(blockA, 1, want, fileA) == want &&
+               std::fread(blockB, 1, want, fileB) == want;
+        for (size_t i = 0; same && i < want; ++i)
+            same = blockA[i] == blockB[i];
+        left -= static_cast<long long>(want);
+    }
+    if (fileB != nullptr)
+        std::fclose(fileB);
+    if (fileA != nullptr)
+        std::fclose(fileA);
+    return same;
+}
+
+bool SwapInFile(const char* replacement, const char* path) {
+    if (!Fits(replacement) || !Fits(path))
         return false;
     LB_FILE_FAULT_POINT();
     PassPumpPoint();
-    return std::rename(from, to) == 0;
+    return MoveFileExA(replacement, path, MOVEFILE_REPLACE_EXISTING) != FALSE;
+}
+
+bool FreeBytesOnVolume(const char* folder, long long& freeBytes) {
+    freeBytes = 0;
+    ULARGE_INTEGER available;
+    if (!Fits(folder))
+        return false;
+    PassPumpPoint();
+    if (GetDiskFreeSpaceExA(folder, &available, nullptr, nullptr) == FALSE)
+        return false;
+    freeBytes = static_cast<long long>(available.QuadPart);
+    return true;
+}
+
+namespace {
+
+bool VolumeOf(const char* path, char* volume) {
+    PassPumpPoint();
+    return GetVolumePathNameA(path, volume, kPathBufferSize) != FALSE;
+}
+
+}  // namespace
+
+bool OnSameVolume(const char* a, const char* b) {
+    char volumeA[kPathBufferSize];
+    char volumeB[kPathBufferSize];
+    if (!Fits(a) || !Fits(b) || !VolumeOf(a, volumeA) || !VolumeOf(b, volumeB))
+        return true;
+    for (int i = 0;; ++i) {
+        if (std::tolower(static_cast<unsigned char>(volumeA[i])) !=
+            std::tolower(static_cast<unsigned char>(volumeB[i])))
+            return false;
+        if (volumeA[i] == '\0')
+            return true;
+    }
 }
 
 bool MakeFolder(const char* path) {
@@ -169,6 +322,8 @@ std::FILE* OpenNewForAppend(const char* path) {
     if (!Fits(path))
         return nullptr;
     LB_FILE_FAULT_POINT();
+    if (LB_FILE_WRITES_FAIL_FOR(path))
+        return LB_FILE_OPEN_REFUSING_WRITES(path);
     PassPumpPoint();
     return std::fopen(path, "wb");
 }
@@ -202,6 +357,8 @@ bool AppendAndFlush(std::FILE* file, const char* text) {
     if (file == nullptr || text == nullptr)
         return false;
     LB_FILE_FAULT_POINT();
+    if (LB_FILE_APPEND_FAILS())
+        return false;
     if (std::fputs(text, file) < 0)
         return false;
     PassPumpPoint();

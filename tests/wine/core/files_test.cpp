@@ -67,6 +67,72 @@ TEST_F(FilesTest, SingleOperationsKeepThePlatformRules) {
     EXPECT_FALSE(temp.Exists("empty"));
 }
 
+// A move that does not happen says why: a missing file is not a refusal.
+TEST_F(FilesTest, MoveFileCheckedTellsWhyAFileDidNotMove) {
+    const struct {
+        const char* from;
+        const char* to;
+        TMoveResult result;
+        const char* leftAtSource;  // the source's bytes afterwards; null: gone
+    } cases[] = {
+        {"a.txt", "moved.txt", TMoveResult::Moved, nullptr},
+        {"missing.txt", "moved2.txt", TMoveResult::NotThere, nullptr},
+        {"b.txt", "no folder\\b.txt", TMoveResult::NotThere, "bbb"},
+        {"b.txt", "taken.txt", TMoveResult::TargetExists, "bbb"},
+        {"held.txt", "held2.txt", TMoveResult::Failed, "held"},
+    };
+    temp.WriteBytes("a.txt", "aaa");
+    temp.WriteBytes("b.txt", "bbb");
+    temp.WriteBytes("taken.txt", "taken");
+    temp.WriteBytes("held.txt", "held");
+    // Another program holds the file open and lets it be read, not moved.
+    HANDLE held = CreateFileA(P("held.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " to " + c.to);
+        EXPECT_EQ(c.result, MoveFileChecked(P(c.from).c_str(), P(c.to).c_str()));
+        if (c.leftAtSource != nullptr)
+            EXPECT_EQ(c.leftAtSource, temp.ReadBytes(c.from));
+        else
+            EXPECT_FALSE(temp.Exists(c.from));
+    }
+    CloseHandle(held);
+    EXPECT_EQ("aaa", temp.ReadBytes("moved.txt"));
+    EXPECT_EQ("taken", temp.ReadBytes("taken.txt"));
+    EXPECT_FALSE(temp.Exists("held2.txt"));
+}
+
+TEST_F(FilesTest, SameFileBytesComparesEveryByte) {
+    const std::string block(10000, 'x');
+    const struct {
+        std::string a;
+        std::string b;
+        bool same;
+    } cases[] = {
+        {block, block, true},
+        {"", "", true},
+        {block, block.substr(0, 9999) + "y", false},
+        {block, block + "x", false},
+    };
+    for (const auto& c : cases) {
+        temp.WriteBytes("a.bin", c.a);
+        temp.WriteBytes("b.bin", c.b);
+        EXPECT_EQ(c.same, SameFileBytes(P("a.bin").c_str(), P("b.bin").c_str())) << c.a.size();
+    }
+    EXPECT_FALSE(SameFileBytes(P("a.bin").c_str(), P("missing.bin").c_str()));
+}
+
+TEST_F(FilesTest, SwapInFileReplacesTheFileWhole) {
+    temp.WriteBytes("order.txt", "old order");
+    temp.WriteBytes("order.txt.new", "new order");
+    EXPECT_TRUE(SwapInFile(P("order.txt.new").c_str(), P("order.txt").c_str()));
+    EXPECT_EQ("new order", temp.ReadBytes("order.txt"));
+    EXPECT_FALSE(temp.Exists("order.txt.new"));
+    EXPECT_FALSE(SwapInFile(P("order.txt.new").c_str(), P("order.txt").c_str()));
+    EXPECT_EQ("new order", temp.ReadBytes("order.txt"));
+}
+
 TEST_F(FilesTest, ReadOnlyFileCannotBeRemovedUntilCleared) {
     temp.WriteBytes("locked.txt", "x");
     temp.SetHidden("locked.txt", true);

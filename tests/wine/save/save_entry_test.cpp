@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -286,3 +287,35 @@ TEST_F(SaveEntryTest, EntryTakesTheStandardConventionAndTheClock) {
 }
 
 }  // namespace
+
+// A library on a full volume (LB_SMALL_VOLUME, made by
+// tools/with-test-volumes.sh): metadata.txt cannot be written whole, so the
+// save fails and the save application is not started on it.
+TEST(SaveOnTestVolumes, AFullVolumeFailsTheSaveWithoutLaunching) {
+    const char* volume = std::getenv("LB_SMALL_VOLUME");
+    if (volume == nullptr)
+        GTEST_SKIP() << "needs the drives of tools/with-test-volumes.sh";
+    RegistrySandbox registry;
+    TempFolder library{std::string(volume)};
+    TempFolder filler{std::string(volume)};
+    registry.SetDefaultValue(kLibraryRecord, library.Path());
+    ULARGE_INTEGER available;
+    ASSERT_TRUE(GetDiskFreeSpaceExA(library.Path().c_str(), &available, nullptr, nullptr));
+    // Room for the icon (one block of the volume) and nothing more.
+    const size_t kBlock = 4096;
+    ASSERT_GT(available.QuadPart, kBlock);
+    filler.WriteBytes("filler.bin",
+                      std::string(static_cast<size_t>(available.QuadPart) - kBlock, 'f'));
+    FakePlayer player;
+    ScriptStandardTitle(player);
+    ErrorBoxWatcher watcher;
+
+    EXPECT_FALSE(SaveTitleAt(player.Services(), player.Context(), 9));
+
+    // No launch: a launch without a save application would show the error box.
+    EXPECT_TRUE(watcher.Boxes().empty());
+    EXPECT_EQ(FakePlayer::IconBytes(),
+              library.ReadBytes("staging\\000000000009\\zylmedia\\__ludobox_picon__.bmp"));
+    EXPECT_EQ(std::string(), library.ReadBytes("staging\\000000000009\\metadata.txt"));
+    filler.WriteBytes("filler.bin", "");
+}

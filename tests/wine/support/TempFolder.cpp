@@ -24,10 +24,9 @@ std::string SystemTempFolder() {
     return folder;
 }
 
-// A folder name not used before in this process, made on disk.
-std::string MakeFreshFolder() {
+// A folder name not used before in this process, made on disk in `base`.
+std::string MakeFreshFolder(const std::string& base) {
     static unsigned counter = 0;
-    const std::string base = SystemTempFolder();
     if (base.empty())
         return std::string();
     for (int attempt = 0; attempt < 1000; ++attempt) {
@@ -60,9 +59,11 @@ std::string WithoutBackslash(std::string path) {
 
 }  // namespace
 
-TempFolder::TempFolder() : path_(MakeFreshFolder()) {
+TempFolder::TempFolder() : TempFolder(SystemTempFolder()) {}
+
+TempFolder::TempFolder(const std::string& base) : path_(MakeFreshFolder(base)) {
     if (path_.empty())
-        ADD_FAILURE() << "cannot make a temporary folder";
+        ADD_FAILURE() << "cannot make a temporary folder in " << base;
 }
 
 TempFolder::~TempFolder() {

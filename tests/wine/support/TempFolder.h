@@ -9,6 +9,9 @@
 class TempFolder {
 public:
     TempFolder();
+    // A fresh folder in `base` (a folder path ending in a backslash), such as
+    // the root of another drive.
+    explicit TempFolder(const std::string& base);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

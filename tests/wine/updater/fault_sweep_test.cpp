@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <ostream>
 #include <random>
@@ -227,6 +228,14 @@ void PrintTo(const SweepLayout& layout, std::ostream* out) {
     *out << layout.what;
 }
 
+// A fault of the file layer that a run meets and goes on from: the
+// environment variable that arms it, its value, and what the log then says.
+struct WriteFault {
+    const char* variable;
+    const char* value;
+    const char* logText;
+};
+
 class FaultSweepTest : public testing::TestWithParam<SweepLayout> {
 protected:
     std::string Console(const TempFolder& root) const { return root.PathOf("Old\\"); }
@@ -351,8 +360,12 @@ protected:
 
     // The end state after the runs, for a freshly seeded library; the files
     // the runs lost, by path, in `lost`.
+    // failed: a fault of the file layer (its variable and value) that the
+    // first run meets, as on a full disk; that run's log goes to
+    // `failedRunLog`.
     EndState StateAfter(const std::vector<int>& faultPoints, std::string& lost,
                         PowerCut cut = PowerCut::None, std::string* cutRecord = nullptr,
+                        const WriteFault* failed = nullptr, std::string* failedRunLog = nullptr,
                         Refusal refusal = Refusal{0, false}) const {
         RegistrySandbox sandbox;
         TempFolder root;
@@ -360,6 +373,13 @@ protected:
         EXPECT_TRUE(Seed(root, earlier));
         const FileHashes before = FileHashesBelow(Console(root));
         const FileHashes libraryBefore = FileHashesBelow(Library(root));
+        if (failed != nullptr) {
+            SetEnvironmentVariableA(failed->variable, failed->value);
+            EXPECT_EQ(0u, RunChild(0));
+            SetEnvironmentVariableA(failed->variable, nullptr);
+            if (failedRunLog != nullptr)
+                *failedRunLog = root.ReadBytes(Library(root).substr(root.Path().size()) + kLogName);
+        }
         std::string torn;
         EXPECT_EQ("", RunStopping(root, faultPoints, cut, torn, refusal));
         if (cutRecord != nullptr)
@@ -594,8 +614,8 @@ TEST_P(FaultSweepTest, AnUpdateOutOfMemoryAnywhereAndRunAgainEndsAsOneUninterrup
                          std::to_string(at) + " of " + std::to_string(allocations) +
                          " refused, seed " + std::to_string(seed));
             std::string lostNow;
-            const EndState actual =
-                StateAfter({}, lostNow, PowerCut::None, nullptr, Refusal{at, sticky});
+            const EndState actual = StateAfter({}, lostNow, PowerCut::None, nullptr, nullptr,
+                                               nullptr, Refusal{at, sticky});
             EXPECT_EQ("", lostNow) << "files lost, or written outside";
             EXPECT_EQ("", EndStateDifferences(expected, actual, 40, "after one run",
                                               "after running out of memory"))
@@ -606,6 +626,40 @@ TEST_P(FaultSweepTest, AnUpdateOutOfMemoryAnywhereAndRunAgainEndsAsOneUninterrup
     }
 }
 
+// A journal record or a title's metadata.txt that cannot be written (a full
+// disk) stops the run where it is, with one log line; the next run ends as
+// one uninterrupted run would.
+TEST_P(FaultSweepTest, AWriteThatFailsStopsTheRunAndTheNextFinishesIt) {
+#if !defined(_WIN64)
+    GTEST_SKIP() << "a process per case: the emulated 32-bit Wine takes about 50 s for each";
+#endif
+    std::string lost;
+    const EndState expected = StateAfter({}, lost);
+    ASSERT_EQ("", lost);
+    const char kJournalLine[] = "The update journal could not be written";
+    const char kMetadataLine[] = "A title's metadata.txt could not be written";
+    // The journal's first record, a title's first, records in the middle of
+    // the update pass and near its end; the metadata.txt of the first title
+    // built.
+    const WriteFault faults[] = {
+        {"LB_FAIL_APPEND_AT", "1", kJournalLine},
+        {"LB_FAIL_APPEND_AT", "2", kJournalLine},
+        {"LB_FAIL_APPEND_AT", "5", kJournalLine},
+        {"LB_FAIL_APPEND_AT", "9", kJournalLine},
+        {"LB_FAIL_WRITES_TO", "\\staging\\", kMetadataLine},
+    };
+    for (const WriteFault& fault : faults) {
+        SCOPED_TRACE(std::string(fault.variable) + "=" + fault.value);
+        std::string failedRunLog;
+        const EndState actual =
+            StateAfter({}, lost, PowerCut::None, nullptr, &fault, &failedRunLog);
+        EXPECT_NE(std::string::npos, failedRunLog.find(fault.logText)) << failedRunLog;
+        EXPECT_EQ(std::string::npos, failedRunLog.find("Done.")) << failedRunLog;
+        EXPECT_EQ("", lost) << "files lost, or written outside";
+        EXPECT_EQ("", EndStateDifferences(expected, actual, 40, "after one run", "after the stop"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, FaultSweepTest,
                          testing::Values(SweepLayout{"IntoANewFolder", false, false},
                                          SweepLayout{"OverTheEarlierFolder", true, false},
@@ -613,5 +667,81 @@ INSTANTIATE_TEST_SUITE_P(Layouts, FaultSweepTest,
                          [](const testing::TestParamInfo<SweepLayout>& info) {
                              return std::string(info.param.what);
                          });
+
+// A library on another volume (LB_SMALL_VOLUME, made by
+// tools/with-test-volumes.sh): the update killed at each change it makes, the
+// copies across the volume among them, and run again, files every title with
+// every file whole and rescues every user file; no part of a copy is left.
+TEST(KillOnTestVolumes, AnUpdateAcrossVolumesKilledAnywhereEndsWhole) {
+    const char* volume = std::getenv("LB_SMALL_VOLUME");
+    if (volume == nullptr)
+        GTEST_SKIP() << "needs the drives of tools/with-test-volumes.sh";
+    struct Seeded {
+        RegistrySandbox sandbox;
+        TempFolder home;
+        TempFolder away;
+        explicit Seeded(const char* volume) : away(volume) {}
+    };
+    const auto seedLibrary = [](Seeded& run, FileHashes& files) {
+        EarlierLibrary earlier(run.home.PathOf("Old\\"));
+        earlier.Category("Sports")
+            .Title("Pinball", "xyz://site/games/pinball.vng")
+            .With("xyz://site/games/pinball/table.bin");
+        earlier.Category("Puzzles").Title("Tiles", "xyz://site/puzzles/tiles.vng");
+        earlier.UserFile("notes.txt").UserFile("saves\\slot1.sav");
+        if (!earlier.Write() || !RecordLibraryFolder(run.away.PathOf("New\\")))
+            return false;
+        run.away.MakeSubfolder("New\\saves");
+        files = FileHashesBelow(run.home.PathOf("Old\\"));
+        return true;
+    };
+    int faultPoints = 0;
+    {
+        Seeded run(volume);
+        FileHashes files;
+        ASSERT_TRUE(seedLibrary(run, files));
+        ASSERT_EQ(0u, RunChild(0, run.home.PathOf("count.txt")));
+        faultPoints = std::atoi(run.home.ReadBytes("count.txt").c_str());
+        ASSERT_GT(faultPoints, 20);
+    }
+    // Every third change, from a start the seed picks (LB_KILL_SEED repeats
+    // a run): the sweep stays within seconds, and runs over every change in
+    // turn.
+    const char* seedText = std::getenv("LB_KILL_SEED");
+    const unsigned seed = seedText != nullptr ? static_cast<unsigned>(std::atoi(seedText))
+                                              : static_cast<unsigned>(GetTickCount());
+    std::printf("kill sweep across volumes: seed %u (LB_KILL_SEED)\n", seed);
+    const int kStride = 3;
+    for (int k = 1 + static_cast<int>(seed % kStride);
+         k <= faultPoints && !testing::Test::HasFailure(); k += kStride) {
+        SCOPED_TRACE("killed at change " + std::to_string(k) + " of " +
+                     std::to_string(faultPoints));
+        Seeded run(volume);
+        FileHashes before;
+        ASSERT_TRUE(seedLibrary(run, before));
+        const DWORD first = RunChild(k);
+        ASSERT_TRUE(first == kFaultExitCode || first == 0) << ExitCodeText(first);
+        ASSERT_EQ(0u, RunChild(0));
+        const FileHashes after = FileHashesBelow(run.away.PathOf("New\\"));
+        std::multiset<std::uint64_t> arrived;
+        for (const auto& file : after) {
+            arrived.insert(file.second);
+            EXPECT_EQ(std::string::npos, file.first.find(".lbpart")) << file.first;
+        }
+        std::multiset<std::uint64_t> expected;
+        for (const auto& file : before) {
+            if (!IsObsolete(file.first))
+                expected.insert(file.second);
+        }
+        for (const auto& file : before) {
+            if (IsObsolete(file.first))
+                continue;
+            EXPECT_LE(expected.count(file.second), arrived.count(file.second))
+                << "not whole in the library: " << file.first;
+        }
+        EXPECT_FALSE(run.home.Exists("Old")) << run.away.ReadBytes("New\\UpgradeLog.txt");
+        EXPECT_FALSE(run.away.Exists("New\\Update$journal.txt"));
+    }
+}
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Names.h"
 #include "core/RegKey.h"
+#include "tests/wine/support/FileBytes.h"
 #include "tests/wine/updater/update_scene.h"
 #include "updater/CatalogueTranscript.h"
 #include "updater/DoUpdate2.h"
@@ -295,6 +297,40 @@ TEST(FeaturedTitles, AFeaturedCopyIsNotFiledWhenItsNameIsTaken) {
         EXPECT_FALSE(scene.disk.Exists(Staged("Pin_Ball")));
     }
 }
+
+// Measured: under the emulated 32-bit Wine this test files the title under
+// the scene's first library folder, and the process then dies in Wine. The
+// longest library folders are tested in the 64-bit lane, as the fault sweep's
+// are.
+#if defined(_WIN64)
+// A library folder so long that a title can be built in its staging folder
+// but no filing name fits in its category folder: no number can be tried,
+// and a featured title's copy is still the only one of its files. It stays
+// in the staging folder, and nothing is deleted.
+TEST(FeaturedTitles, ACopyWithNoRoomToBeFiledStaysInStaging) {
+    UpdateScene scene;
+    // The staging copy's longest path is the library folder and 42 more
+    // characters; the first filing name, 45.
+    const size_t kLibraryLength = 216;
+    const std::string library =
+        scene.disk.Path() + std::string(kLibraryLength - 1 - scene.disk.Path().size(), 'L') + "\\";
+    ASSERT_TRUE(RecordLibraryFolder(library));
+    const std::string category(kFolderNameLimit, 'C');
+    scene.earlier.Category(category).Title("Pin/Ball", "/sports_games.vng").NoIcon();
+    scene.WriteEarlier();
+    const std::string movie =
+        scene.disk.ReadBytes(UpdateScene::OldMedia("Pin_Ball\\sports_games.vng"));
+    ASSERT_FALSE(movie.empty());
+
+    const std::string log = RunUpdate(scene);
+
+    EXPECT_NE(std::string::npos, log.find("Kept in staging")) << log;
+    std::string staged;
+    ASSERT_TRUE(ReadFileBytes(library + "staging\\Pin_Ball\\zylmedia\\sports_games.vng", staged));
+    EXPECT_EQ(movie, staged);
+}
+
+#endif
 
 TEST(TitleMigration, FoldersOutsideTheEarlierMediaFolderAreNeverTouched) {
     const char* const movieDirs[] = {

@@ -51,6 +51,20 @@ void RecordRescue(std::FILE* log, const TUpdateContext& context, const TRetireme
     std::fprintf(log, "rescue\n");
 }
 
+// The log of one run over a library of one title, Sports: Pinball, with no
+// default category of its own.
+const char kPinballRunLog[] =
+    "Updating Titles:\n"
+    "Success - [Sports: Pinball]\n"
+    "Removing default category: cartoons\n"
+    "Removing default category: classics\n"
+    "Removing default category: favorites\n"
+    "Removing default category: games\n"
+    "Removing default category: more\n"
+    "Removing default category: puzzles\n"
+    "Done.\n\n"
+    "rescue\n";
+
 std::vector<std::string> g_progress;
 
 void LUDOBOX_STDCALL RecordProgress(const char* text) {
@@ -124,17 +138,7 @@ TEST_F(UpdateDriverTest, RunsTheSameWithoutACallback) {
 
     RunContentUpdate(nullptr, RecordRescue);
 
-    EXPECT_EQ(OnDisk("Updating Titles:\n"
-                     "Success - [Sports: Pinball]\n"
-                     "Removing default category: cartoons\n"
-                     "Removing default category: classics\n"
-                     "Removing default category: favorites\n"
-                     "Removing default category: games\n"
-                     "Removing default category: more\n"
-                     "Removing default category: puzzles\n"
-                     "Done.\n\n"
-                     "rescue\n"),
-              Log());
+    EXPECT_EQ(OnDisk(kPinballRunLog), Log());
     EXPECT_TRUE(root.Exists("New\\content\\Sports\\Pinball\\zylmedia\\pinball.vng"));
 }
 
@@ -320,18 +324,7 @@ TEST_F(UpdateDriverTest, AStoppedRunKeepsItsJournalAndTheNextRunFinishesIt) {
 
     RunContentUpdate(RecordProgress, StoppingRescue);
 
-    EXPECT_EQ(OnDisk("Updating Titles:\n"
-                     "Success - [Sports: Pinball]\n"
-                     "Removing default category: cartoons\n"
-                     "Removing default category: classics\n"
-                     "Removing default category: favorites\n"
-                     "Removing default category: games\n"
-                     "Removing default category: more\n"
-                     "Removing default category: puzzles\n"
-                     "Done.\n\n"
-                     "rescue\n"
-                     "The rescue stopped: a test fault\n"),
-              Log());
+    EXPECT_EQ(OnDisk(std::string(kPinballRunLog) + "The rescue stopped: a test fault\n"), Log());
     EXPECT_TRUE(root.Exists("New\\Update$journal.txt"));
 
     RunContentUpdate(RecordProgress, RecordRescue);

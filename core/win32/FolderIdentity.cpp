@@ -37,9 +37,12 @@ TIdentity CompareByMarker(const char* a, const char* b) {
 // above it, up to its root, is the marked folder.
 TIdentity SeenInPathOrAbove(const char* path, const TIdentityMarker& marker) {
     char at[kPathBufferSize];
-    std::strcpy(at, path);
+    const std::size_t length = std::strlen(path);
+    if (length >= sizeof at)
+        return TIdentity::Unknown;
+    std::memcpy(at, path, length + 1);
     bool unknown = false;
-    for (std::size_t end = std::strlen(at); end > 0; --end) {
+    for (std::size_t end = length; end > 0; --end) {
         if (at[end - 1] != '\\')
             continue;
         at[end] = '\0';

@@ -8,7 +8,6 @@
 #include <io.h>
 #include <sys/stat.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -190,13 +189,7 @@ bool OnSameVolume(const char* a, const char* b) {
     char volumeB[kPathBufferSize];
     if (!Fits(a) || !Fits(b) || !VolumeOf(a, volumeA) || !VolumeOf(b, volumeB))
         return true;
-    for (int i = 0;; ++i) {
-        if (std::tolower(static_cast<unsigned char>(volumeA[i])) !=
-            std::tolower(static_cast<unsigned char>(volumeB[i])))
-            return false;
-        if (volumeA[i] == '\0')
-            return true;
-    }
+    return CompareNoCase(volumeA, volumeB) == 0;
 }
 
 bool MakeFolder(const char* path) {

@@ -29,6 +29,7 @@
 #include "bench/wine/BenchScratch.h"
 #include "bench/wine/CallCounter.h"
 #include "bench/wine/InstallBench.h"
+#include "bench/wine/PhysicalFloor.h"
 #include "bench/wine/PumpWatch.h"
 #include "bench/wine/Seconds.h"
 #include "bench/wine/UpdateFloor.h"
@@ -120,11 +121,14 @@ int CountSuccessLines(const std::string& path) {
 
 // The fastest runs of one contender: their time (negative until a run
 // counted, or after one that did not file every title), the time of each
-// phase in the fastest, and the end state of the first.
+// phase in the fastest, and the end state of the first; with `readSeeded`,
+// also the state of the world the first run began from.
 struct Timing {
     double best = -1;
     double phases[kCallPhases] = {};
     EndState state;
+    bool readSeeded = false;
+    EndState seeded;
     bool failed = false;
 };
 
@@ -135,6 +139,8 @@ void TimeOneRun(const Case& run, bool first, Run body, Timing& timing) {
         timing.failed = true;
         return;
     }
+    if (first && timing.readSeeded)
+        timing.seeded = ReadEndState(ScratchFolder());
     LARGE_INTEGER start;
     LARGE_INTEGER end;
     QueryPerformanceCounter(&start);
@@ -166,6 +172,7 @@ struct Result {
     std::vector<CalledFunction> floorCalls;  // of the floor's last run
     long long orderFileBytes;  // written by the positions pass, as the floor counts them
     InstallMeasure install;    // the fastest DoInstall
+    PhysicalCalls physical;    // the least calls the end state needs
 };
 
 // The bytes of every order file the positions pass writes: the first write
@@ -223,19 +230,62 @@ long long KindTotal(const std::vector<CalledFunction>& calls, CallKind kind, int
     return total;
 }
 
+const CallKind kRowKinds[] = {CallKind::Registry, CallKind::FileSystem, CallKind::StreamWrite};
+
+// Calls of one kind in a phase, or in all phases for kCallPhases.
+template <class PhaseCalls>
+long long PhaseTotal(int phase, PhaseCalls callsIn) {
+    long long total = 0;
+    for (int p = 0; p < kCallPhases; ++p) {
+        if (p == phase || phase == kCallPhases)
+            total += callsIn(p);
+    }
+    return total;
+}
+
 // One row of calls per title: each phase, then all phases together.
 void PrintCallRow(const char* who, const Result& result, const std::vector<CalledFunction>& calls,
                   Counted counted = Counted::Own) {
-    const CallKind kinds[] = {CallKind::Registry, CallKind::FileSystem, CallKind::StreamWrite};
-    std::printf("%7d %5d %-7s", TitlesOf(result.run), CategoriesOf(result.run), who);
+    std::printf("%7d %5d %-8s", TitlesOf(result.run), CategoriesOf(result.run), who);
     for (int phase = 0; phase <= kCallPhases; ++phase) {
-        for (CallKind kind : kinds) {
-            long long total = 0;
-            for (int p = 0; p < kCallPhases; ++p) {
-                if (p == phase || phase == kCallPhases)
-                    total += KindTotal(calls, kind, p, counted);
-            }
+        for (CallKind kind : kRowKinds) {
+            const long long total =
+                PhaseTotal(phase, [&](int p) { return KindTotal(calls, kind, p, counted); });
             std::printf(" %6.1f", static_cast<double>(total) / TitlesOf(result.run));
+        }
+    }
+    std::printf("\n");
+}
+
+long long PhysicalCallsOf(const PhysicalCalls& physical, CallKind kind, int phase) {
+    if (kind == CallKind::Registry)
+        return physical.registry[phase];
+    if (kind == CallKind::FileSystem)
+        return physical.fileSystem[phase];
+    return physical.writes[phase];
+}
+
+// The physical floor's calls per title, and the update's calls against them.
+void PrintPhysicalRows(const Result& result) {
+    std::printf("%7d %5d %-8s", TitlesOf(result.run), CategoriesOf(result.run), "physical");
+    for (int phase = 0; phase <= kCallPhases; ++phase) {
+        for (CallKind kind : kRowKinds) {
+            const long long total =
+                PhaseTotal(phase, [&](int p) { return PhysicalCallsOf(result.physical, kind, p); });
+            std::printf(" %6.1f", static_cast<double>(total) / TitlesOf(result.run));
+        }
+    }
+    std::printf("\n%7d %5d %-8s", TitlesOf(result.run), CategoriesOf(result.run), "ratio");
+    for (int phase = 0; phase <= kCallPhases; ++phase) {
+        for (CallKind kind : kRowKinds) {
+            const long long least =
+                PhaseTotal(phase, [&](int p) { return PhysicalCallsOf(result.physical, kind, p); });
+            const long long made = PhaseTotal(
+                phase, [&](int p) { return KindTotal(result.calls, kind, p, Counted::Own); });
+            if (least > 0)
+                std::printf(" %6.2f", static_cast<double>(made) / static_cast<double>(least));
+            else
+                std::printf(" %6s", made > 0 ? "inf" : "-");
         }
     }
     std::printf("\n");
@@ -313,12 +363,14 @@ void PrintCalls(const std::vector<Result>& results, bool detail) {
         "\nCalls per title of LbInstaller.dll (update) and of the floor, by phase (reg =\n"
         "advapi32 registry calls, fs = file-system calls of the C run-time and kernel32,\n"
         "write = buffered stream writes). The update's journal (its records, flushes\n"
-        "and commits) is counted apart, on the row \"journal\":\n");
-    std::printf("%7s %5s %-7s", "titles", "cats", "");
+        "and commits) is counted apart, on the row \"journal\". The row \"physical\" is the\n"
+        "least the end state needs, counted from the world (PhysicalFloor.h), and \"ratio\"\n"
+        "the update's calls against it:\n");
+    std::printf("%7s %5s %-8s", "titles", "cats", "");
     for (int phase = 0; phase < kCallPhases; ++phase)
         std::printf(" %20s", PhaseName(phase));
     std::printf(" %20s\n", "all");
-    std::printf("%21s", "");
+    std::printf("%22s", "");
     for (int phase = 0; phase <= kCallPhases; ++phase)
         std::printf(" %6s %6s %6s", "reg", "fs", "write");
     std::printf("\n");
@@ -326,6 +378,7 @@ void PrintCalls(const std::vector<Result>& results, bool detail) {
         PrintCallRow("update", result, result.calls);
         PrintCallRow("journal", result, result.calls, Counted::Journal);
         PrintCallRow("floor", result, result.floorCalls);
+        PrintPhysicalRows(result);
     }
     if (!detail)
         return;
@@ -376,8 +429,9 @@ int main(int argc, char** argv) {
     int status = 0;
     std::vector<Result> results;
     for (const Case& run : options.cases) {
-        Result result{run, 0, 0, {}, {}, false, {}, {}, OrderFileBytes(run), {}};
+        Result result{run, 0, 0, {}, {}, false, {}, {}, OrderFileBytes(run), {}, {}};
         Timing update;
+        update.readSeeded = true;
         Timing floor;
         bool installFailed = false;
         bool installMeasured = false;
@@ -422,6 +476,7 @@ int main(int argc, char** argv) {
         const EndState& updateState = update.state;
         const EndState& floorState = floor.state;
         result.sameEndState = updateState.Digest() == floorState.Digest();
+        result.physical = CountPhysicalFloor(update.seeded, updateState, TitlesOf(run));
         PrintTimes(result);
         if (!result.sameEndState) {
             std::printf("%s", EndStateDifferences(updateState, floorState, 20, "after the update",

@@ -15,10 +15,22 @@ TString TPositionManager::OrderFilePath() const {
 }
 
 void TPositionManager::LoadOrder() {
+    ReadRanks();
+    if (unsaved)
+        SaveOrder();
+}
+
+void TPositionManager::ReadOrder() {
+    ReadRanks();
+    // As the write that LoadOrder makes would number them.
+    if (unsaved)
+        positions.Renumber();
+}
+
+void TPositionManager::ReadRanks() {
     positions.Clear();
     ListFolders();
-    if (!OrderFileInLine())
-        SaveOrder();
+    unsaved = !OrderFileInLine();
 }
 
 void TPositionManager::ListFolders() {
@@ -52,6 +64,12 @@ bool TPositionManager::SetPosition(const TString& name, int position) {
     return SaveOrder();
 }
 
+void TPositionManager::PlaceUnsaved(const TString& name, int position) {
+    positions.Place(name.CStr(), position);
+    positions.Renumber();
+    unsaved = true;
+}
+
 bool TPositionManager::SaveOrder() {
     // The file holds one line of folder names, which never hold a line feed:
     // it is written as it is stored, with its CR LF, and unbuffered, so that
@@ -59,7 +77,7 @@ bool TPositionManager::SaveOrder() {
     // beside the order file and then put in its place, so that the order file
     // is never cut short or left empty by a full disk or a kill.
     const TString orderPath = OrderFilePath();
-    const TString newPath = orderPath + kNewOrderFileSuffix;
+    const TString newPath = folder + kNewOrderFileName;
     if (!newPath.IsValid())
         return false;
     FILE* orderFile = OpenNewForAppend(newPath.CStr());
@@ -69,8 +87,10 @@ bool TPositionManager::SaveOrder() {
     positions.Renumber();
     const bool written = WriteOrderLine(positions, orderFile, "\r\n");
     const bool closed = CloseFile(orderFile);
-    if (written && closed && SwapInFile(newPath.CStr(), orderPath.CStr()))
+    if (written && closed && SwapInFile(newPath.CStr(), orderPath.CStr())) {
+        unsaved = false;
         return true;
+    }
     RemoveFile(newPath.CStr());
     return false;
 }

@@ -8,8 +8,10 @@
 #include "core/String.h"
 #include "updater/TitleOrder.h"
 
-// Added to the order file's name while its new text is written beside it.
-const char kNewOrderFileSuffix[] = ".lbnew";
+// The name the order file's new text is written under, beside it: no longer
+// than the order file's own name, so that it fits wherever the order file
+// does.
+const char kNewOrderFileName[] = "metadata.new";
 
 class TPositionManager {
 public:
@@ -22,25 +24,40 @@ public:
     // Fills the ranks from the folder and its order file; rewrites the file
     // when the two disagree.
     void LoadOrder();
+    // Fills the ranks as LoadOrder does, and leaves the order unsaved when
+    // the folder and its order file disagree.
+    void ReadOrder();
     // Places the title folder `name` at the 1-based position (0 or less:
     // first), then writes the order file; false when it cannot be written.
     bool SetPosition(const TString& name, int position);
+    // Places the title as SetPosition does and renumbers the ranks as its
+    // write would, leaving the order unsaved: placements one after another
+    // end in the order that SetPosition after SetPosition writes, and one
+    // SaveOrder at the end writes the file they would have left.
+    void PlaceUnsaved(const TString& name, int position);
+    // Whether the order differs from what was last read from or written to
+    // the order file.
+    bool HasUnsavedOrder() const { return unsaved; }
     // Writes the order file and renumbers the ranks 1 to n: the new file is
     // written whole beside it and then takes its place. False when it cannot
     // be written whole; the order file is then as it was.
     bool SaveOrder();
 
     const TTitleOrder& Positions() const { return positions; }
+    // The category folder, and its order file.
+    const TString& Folder() const { return folder; }
+    TString OrderFilePath() const;
 
 private:
     TPositionManager(const TPositionManager&) = delete;
     TPositionManager& operator=(const TPositionManager&) = delete;
 
+    void ReadRanks();
     void ListFolders();
     bool OrderFileInLine();
-    TString OrderFilePath() const;
 
     bool requireMetadata;
+    bool unsaved = false;
     TString folder;
     TTitleOrder positions;
 };

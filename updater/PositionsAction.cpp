@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/Files.h"
 #include "core/Names.h"
 #include "core/Vocabulary.h"
 #include "updater/MovieActionReaders.h"
@@ -30,7 +31,7 @@ void TPositionsAction::BeginCategory() {
     manager = new (std::nothrow) TPositionManager(false);
     if (manager != nullptr) {
         manager->SetFolder(categoryFolder);
-        manager->LoadOrder();
+        manager->ReadOrder();
     }
     defaultCategories.Remove(LowerCaseString(categoryName.CStr()).CStr());
 }
@@ -46,7 +47,7 @@ void TPositionsAction::Visit(LbProgressCallback, FILE*) {
 
 void TPositionsAction::PlaceTitle(int position) {
     if (manager != nullptr)
-        manager->SetPosition(SafeFolderName(titleName), position);
+        manager->PlaceUnsaved(SafeFolderName(titleName), position);
 }
 
 void TPositionsAction::Replay(const TCatalogueTranscript& transcript) {
@@ -65,7 +66,28 @@ void TPositionsAction::Replay(const TCatalogueTranscript& transcript) {
     EndCategory();
 }
 
+namespace {
+
+bool HasFolder(const TPositionManager& manager) {
+    bool isFolder = false;
+    return PathExists(manager.Folder().CStr(), isFolder) && isFolder;
+}
+
+}  // namespace
+
+// The category's order file is written once, with every title placed: the
+// file each placement's write would have left at the end. A category that
+// has no folder (none of its titles could be filed) has no order file to
+// write. A run that stops before writes nothing more; the next run puts the
+// order files the journal kept back and places the titles again.
 void TPositionsAction::EndCategory() {
+    if (manager != nullptr && manager->HasUnsavedOrder() && !Stopped() && !manager->SaveOrder() &&
+        HasFolder(*manager)) {
+        journal_.RunStop().Stop(
+            "A category's order file could not be written: %s. The update stops here; the "
+            "earlier titles are left for a later run.",
+            manager->OrderFilePath().CStr());
+    }
     delete manager;
     manager = nullptr;
 }

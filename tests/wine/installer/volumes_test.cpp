@@ -285,7 +285,7 @@ TEST(OrderFileOnTestVolumes, AFullVolumeKeepsTheOldOrderFileWhole) {
     full.LoadOrder();
     EXPECT_FALSE(full.SaveOrder());
     EXPECT_EQ(oldOrder, category.ReadBytes("metadata.txt"));
-    EXPECT_FALSE(category.Exists("metadata.txt.lbnew"));
+    EXPECT_FALSE(category.Exists("metadata.new"));
 
     filler.WriteBytes("filler.bin", "");
     TPositionManager roomy(false);
@@ -294,7 +294,7 @@ TEST(OrderFileOnTestVolumes, AFullVolumeKeepsTheOldOrderFileWhole) {
     const std::string order = category.ReadBytes("metadata.txt");
     EXPECT_GT(order.size(), size_t(4096));
     EXPECT_EQ(0u, order.find("A title with a rather long name 1000, "));
-    EXPECT_FALSE(category.Exists("metadata.txt.lbnew"));
+    EXPECT_FALSE(category.Exists("metadata.new"));
 }
 
 }  // namespace

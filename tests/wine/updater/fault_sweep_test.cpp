@@ -638,15 +638,17 @@ TEST_P(FaultSweepTest, AWriteThatFailsStopsTheRunAndTheNextFinishesIt) {
     ASSERT_EQ("", lost);
     const char kJournalLine[] = "The update journal could not be written";
     const char kMetadataLine[] = "A title's metadata.txt could not be written";
+    const char kOrderFileLine[] = "A category's order file could not be written";
     // The journal's first record, a title's first, records in the middle of
     // the update pass and near its end; the metadata.txt of the first title
-    // built.
+    // built; the first order file the positions pass writes.
     const WriteFault faults[] = {
         {"LB_FAIL_APPEND_AT", "1", kJournalLine},
         {"LB_FAIL_APPEND_AT", "2", kJournalLine},
         {"LB_FAIL_APPEND_AT", "5", kJournalLine},
         {"LB_FAIL_APPEND_AT", "9", kJournalLine},
         {"LB_FAIL_WRITES_TO", "\\staging\\", kMetadataLine},
+        {"LB_FAIL_WRITES_TO", "metadata.new", kOrderFileLine},
     };
     for (const WriteFault& fault : faults) {
         SCOPED_TRACE(std::string(fault.variable) + "=" + fault.value);

@@ -25,7 +25,8 @@ void LogTitle(FILE* log, bool ok, const TString& categoryFolderName, const TStri
     if (log == nullptr)
         return;
     WriteTitleLogLine(log, ok, categoryFolderName, titleFolderName);
-    std::fputs(notes.CStr(), log);
+    if (!notes.IsValid() || notes.Length() > 0)
+        std::fputs(notes.CStr(), log);
 }
 
 // True when every path of the listed tree, moved to the folder, fits a path

@@ -46,6 +46,14 @@ const char kLogName[] = "UpgradeLog.txt";
 // path holds its text (core/win32/FileFaults.h).
 const char kFolderRenameFault[] = "LB_FAIL_FOLDER_RENAMES_OF";
 
+// The seed of a sampled sweep: LB_SWEEP_SEED when set, so that a run can be
+// repeated, else one of its own.
+unsigned SweepSeed() {
+    const char* text = std::getenv("LB_SWEEP_SEED");
+    return text != nullptr ? static_cast<unsigned>(std::strtoul(text, nullptr, 10))
+                           : static_cast<unsigned>(GetTickCount());
+}
+
 // An environment variable the child processes inherit while it lives, so
 // that no later test sees it, however this one ends.
 class ScopedVariable {
@@ -499,6 +507,14 @@ protected:
         return lost;
     }
 
+    // The end state one uninterrupted run leaves; a failure when it lost a file.
+    EndState UninterruptedEnd() const {
+        std::string lost;
+        const EndState end = StateAfter({}, lost);
+        EXPECT_EQ("", lost) << "files lost by an uninterrupted run";
+        return end;
+    }
+
     void ExpectSameEnd(const EndState& expected, const std::vector<int>& faultPoints) const {
         std::string lost;
         const EndState actual = StateAfter(faultPoints, lost);
@@ -600,10 +616,7 @@ TEST_P(FaultSweepTest, AnUpdateOutOfMemoryAnywhereAndRunAgainEndsAsOneUninterrup
     ASSERT_EQ("", lost);
     const long allocations = AllocationCount();
     ASSERT_GT(allocations, 1000) << "the sweep saw too few allocations";
-    const char* seedText = std::getenv("LB_SWEEP_SEED");
-    const unsigned seed = seedText != nullptr
-                              ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10))
-                              : static_cast<unsigned>(GetTickCount());
+    const unsigned seed = SweepSeed();
     std::printf("out-of-memory sweep over %ld allocations, seed %u (LB_SWEEP_SEED)\n", allocations,
                 seed);
     std::fflush(stdout);
@@ -689,10 +702,9 @@ TEST_P(FaultSweepTest, ATitleFolderThatCannotBeRenamedIsFiledFileByFile) {
 #if !defined(_WIN64)
     GTEST_SKIP() << "a process per case: the emulated 32-bit Wine takes about 50 s for each";
 #endif
-    std::string lost;
-    const EndState expected = StateAfter({}, lost);
-    ASSERT_EQ("", lost);
+    const EndState expected = UninterruptedEnd();
     const int renamedWhole = FaultPointCount();
+    std::string lost;
     for (const char* refused : {"\\staging\\Pinball", "\\staging\\"}) {
         SCOPED_TRACE(std::string("folder renames refused for ") + refused);
         int fileByFile = 0;
@@ -722,15 +734,10 @@ TEST_P(FaultSweepTest, AFilingFileByFileStoppedAnywhereAndRunAgainEndsAsOneUnint
 #endif
     if (GetParam().overlay || GetParam().longest)
         GTEST_SKIP() << "the filing is the same in every layout: one is swept";
-    std::string lost;
-    const EndState expected = StateAfter({}, lost);
-    ASSERT_EQ("", lost);
+    const EndState expected = UninterruptedEnd();
     const ScopedVariable refusal(kFolderRenameFault, "\\staging\\");
     const int faultPoints = FaultPointCount();
-    const char* seedText = std::getenv("LB_SWEEP_SEED");
-    const unsigned seed = seedText != nullptr
-                              ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10))
-                              : static_cast<unsigned>(GetTickCount());
+    const unsigned seed = SweepSeed();
     std::printf(
         "filing file by file, stopped at every third of %d changes, seed %u "
         "(LB_SWEEP_SEED)\n",

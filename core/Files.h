@@ -31,6 +31,11 @@ enum class TMoveResult { Moved, NotThere, TargetExists, Failed };
 // and only then deleted at its source: a move cut short by a full disk or a
 // kill never leaves part of a file under the target's name.
 TMoveResult MoveFileChecked(const char* from, const char* to);
+// Renames a folder, with everything in it, in one step of the file system;
+// the target must not exist. False when the system refuses (the target
+// exists, the two lie on different volumes, or another program holds a file
+// in it open, which Windows refuses): then nothing has moved.
+bool RenameFolder(const char* from, const char* to);
 // Added to a target's name while a file is being copied to another volume.
 extern const char* const kPartialCopySuffix;
 // True when both paths name files of the same size holding the same bytes.

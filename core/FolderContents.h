@@ -49,3 +49,9 @@ struct TFolderTree {
     TPtrGroup<TFolderTree> subtrees;
     bool complete = false;
 };
+
+// The length of the longest path below the tree's folder, relative to it
+// (its names joined by backslashes, "zylmedia\data\part1.bin"): moved to a
+// folder whose path is L long, the tree holds no path longer than
+// L + 1 + this. -1 when the tree is not a complete listing, and cannot tell.
+int LongestPathBelow(const TFolderTree& tree);

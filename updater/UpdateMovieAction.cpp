@@ -1,6 +1,7 @@
 #include "updater/UpdateMovieAction.h"
 
 #include "core/Files.h"
+#include "core/FolderContents.h"
 #include "core/Names.h"
 #include "core/PathCheck.h"
 #include "core/Vocabulary.h"
@@ -24,7 +25,16 @@ void LogTitle(FILE* log, bool ok, const TString& categoryFolderName, const TStri
     if (log == nullptr)
         return;
     WriteTitleLogLine(log, ok, categoryFolderName, titleFolderName);
-    std::fputs(notes.CStr(), log);
+    if (!notes.IsValid() || notes.Length() > 0)
+        std::fputs(notes.CStr(), log);
+}
+
+// True when every path of the listed tree, moved to the folder, fits a path
+// buffer: a file beyond that would be out of reach of every program that
+// keeps paths as this system does.
+bool FitsBelow(const TFolderTree& tree, const TString& folder) {
+    const int longest = LongestPathBelow(tree);
+    return longest >= 0 && folder.IsValid() && folder.Length() + 1 + longest < kPathBufferSize;
 }
 
 }  // namespace
@@ -240,6 +250,16 @@ void TUpdateMovieAction::File(int index, const TString& categoryFolderName,
     if (RanOutOfMemory(journal_.RunStop(), "recording a title") || Stopped())
         return;
     const TString filedCopy = categoryFolder + '\\' + filingName;
+    // The staging folder and the category folder lie in one library folder:
+    // one rename files the title whole, where every path of it fits below the
+    // filing name.
+    if (FitsBelow(migration.stagedListing, filedCopy) &&
+        RenameFolder(stagedCopy.CStr(), filedCopy.CStr())) {
+        return;
+    }
+    // Otherwise, or where Windows refuses the rename (another program holds a
+    // file of the title open, or the content folder lies on another volume),
+    // the title moves file by file, which stops at a path that does not fit.
     const bool filingNameFree = !PathExists(filedCopy.CStr());
     if (MoveListedFolder(context_.stagingFolder.CStr(), titleFolderName.CStr(),
                          categoryFolder.CStr(), filingName.CStr(), migration.stagedListing)) {

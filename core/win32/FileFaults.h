@@ -71,13 +71,27 @@ inline bool AppendFails() {
     return left-- == 0;
 }
 
+// True when the environment variable holds a text that the path holds
+// (letter case counts).
+inline bool PathHoldsTextOf(const char* variable, const char* path) {
+    const char* text = std::getenv(variable);
+    return text != nullptr && *text != '\0' && path != nullptr &&
+           std::strstr(path, text) != nullptr;
+}
+
 // LB_FAIL_WRITES_TO = text: a file opened for writing whose path holds the
 // text (letter case counts) is made, but every write to it fails, as on a
 // full disk.
 inline bool WritesFailFor(const char* path) {
-    const char* text = std::getenv("LB_FAIL_WRITES_TO");
-    return text != nullptr && *text != '\0' && path != nullptr &&
-           std::strstr(path, text) != nullptr;
+    return PathHoldsTextOf("LB_FAIL_WRITES_TO", path);
+}
+
+// LB_FAIL_FOLDER_RENAMES_OF = text: a rename of a whole folder whose path
+// holds the text (letter case counts) fails and moves nothing, as Windows
+// refuses it while another program holds a file in that folder open (Wine
+// renames the folder all the same); the process goes on.
+inline bool FolderRenameFails(const char* path) {
+    return PathHoldsTextOf("LB_FAIL_FOLDER_RENAMES_OF", path);
 }
 
 // The file made, and opened so that writes to it fail.
@@ -95,6 +109,7 @@ inline std::FILE* OpenRefusingWrites(const char* path) {
 #define LB_FILE_COMMIT_POINT(file) ::FileFaults::NoteCommit(file)
 #define LB_FILE_APPEND_FAILS() ::FileFaults::AppendFails()
 #define LB_FILE_WRITES_FAIL_FOR(path) ::FileFaults::WritesFailFor(path)
+#define LB_FILE_FOLDER_RENAME_FAILS(path) ::FileFaults::FolderRenameFails(path)
 #define LB_FILE_OPEN_REFUSING_WRITES(path) ::FileFaults::OpenRefusingWrites(path)
 
 #else
@@ -103,6 +118,7 @@ inline std::FILE* OpenRefusingWrites(const char* path) {
 #define LB_FILE_COMMIT_POINT(file) ((void)0)
 #define LB_FILE_APPEND_FAILS() false
 #define LB_FILE_WRITES_FAIL_FOR(path) false
+#define LB_FILE_FOLDER_RENAME_FAILS(path) false
 #define LB_FILE_OPEN_REFUSING_WRITES(path) nullptr
 
 #endif

@@ -126,6 +126,18 @@ TMoveResult MoveFileChecked(const char* from, const char* to) {
     return MoveFailure(error);
 }
 
+bool RenameFolder(const char* from, const char* to) {
+    if (!Fits(from) || !Fits(to))
+        return false;
+    LB_FILE_FAULT_POINT();
+    if (LB_FILE_FOLDER_RENAME_FAILS(from))
+        return false;
+    PassPumpPoint();
+    // Without MOVEFILE_COPY_ALLOWED: a folder is never copied, so a rename
+    // that fails has moved nothing.
+    return MoveFileExA(from, to, 0) != FALSE;
+}
+
 bool SameFileBytes(const char* a, const char* b) {
     long long sizeA = -1;
     long long sizeB = -1;

@@ -97,4 +97,33 @@ TEST(NotedFolderTreeTest, SizeIsHeldToTheLargestLong) {
     EXPECT_EQ(2147483647L, CompleteNotedTree(tree));
 }
 
+// Moving a tree is safe for paths only when its longest one is known.
+TEST(NotedFolderTreeTest, TheLongestPathBelowTheTreeCountsItsFoldersAndFiles) {
+    TFolderTree empty;
+    EXPECT_EQ(-1, LongestPathBelow(empty)) << "not complete: nothing is known";
+    CompleteNotedTree(empty);
+    EXPECT_EQ(0, LongestPathBelow(empty));
+
+    TFolderTree tree;
+    ASSERT_TRUE(NoteMadeFolder(tree, "zylmedia\\data\\"));
+    ASSERT_TRUE(NoteMovedFile(tree, "zylmedia\\data\\part1.bin", 1));
+    ASSERT_TRUE(NoteMovedFile(tree, "a-long-name-at-the-top.txt", 1));
+    EXPECT_EQ(-1, LongestPathBelow(tree));
+    CompleteNotedTree(tree);
+    EXPECT_EQ(static_cast<int>(std::string("a-long-name-at-the-top.txt").size()),
+              LongestPathBelow(tree));
+    // An empty folder is a path of its own; a deeper file is longer still.
+    ASSERT_TRUE(NoteMadeFolder(tree, "zylmedia\\an-empty-folder-further-down\\"));
+    CompleteNotedTree(tree);
+    EXPECT_EQ(static_cast<int>(std::string("zylmedia\\an-empty-folder-further-down").size()),
+              LongestPathBelow(tree));
+    ASSERT_TRUE(NoteMovedFile(tree, "zylmedia\\an-empty-folder-further-down\\x.bin", 1));
+    CompleteNotedTree(tree);
+    EXPECT_EQ(static_cast<int>(std::string("zylmedia\\an-empty-folder-further-down\\x.bin").size()),
+              LongestPathBelow(tree));
+    // One subfolder not read whole leaves the whole tree unknown.
+    tree.subtrees.At(0)->subtrees.At(1)->complete = false;
+    EXPECT_EQ(-1, LongestPathBelow(tree));
+}
+
 }  // namespace

@@ -406,6 +406,34 @@ TEST_F(FilesTest, MoveFolderMovesATwoLevelTree) {
     }
 }
 
+// One rename takes the folder with everything in it, or moves nothing.
+TEST_F(FilesTest, RenameFolderMovesTheWholeTreeOrNothing) {
+    temp.WriteBytes("src\\top.txt", "top");
+    temp.WriteBytes("src\\sub\\inner.txt", "inner");
+    temp.WriteBytes("taken\\own.txt", "own");
+    temp.MakeSubfolder("to");
+    const struct {
+        const char* from;
+        const char* to;
+    } refused[] = {
+        {"src", "taken"},         // the target exists
+        {"missing", "to\\dst"},   // nothing to rename
+        {"src", "nowhere\\dst"},  // no folder to rename it into
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(std::string(c.from) + " to " + c.to);
+        EXPECT_FALSE(RenameFolder(P(c.from).c_str(), P(c.to).c_str()));
+        EXPECT_EQ("top", temp.ReadBytes("src\\top.txt"));
+        EXPECT_EQ("inner", temp.ReadBytes("src\\sub\\inner.txt"));
+    }
+    EXPECT_EQ("own", temp.ReadBytes("taken\\own.txt"));
+    EXPECT_FALSE(temp.Exists("taken\\top.txt"));
+    EXPECT_TRUE(RenameFolder(P("src").c_str(), P("to\\dst").c_str()));
+    EXPECT_FALSE(temp.Exists("src"));
+    EXPECT_EQ("top", temp.ReadBytes("to\\dst\\top.txt"));
+    EXPECT_EQ("inner", temp.ReadBytes("to\\dst\\sub\\inner.txt"));
+}
+
 // Nothing to measure is no listing to move by.
 TEST_F(FilesTest, MeasuringAMissingFolderKeepsNoCompleteListing) {
     TFolderTree tree;
@@ -611,6 +639,7 @@ TEST_F(FilesTest, PathsThatDoNotFitFailCleanly) {
     EXPECT_FALSE(DeleteFolder(tooLong.c_str(), "src"));
     EXPECT_FALSE(MoveFolder(temp.Path().c_str(), "src", temp.Path().c_str(), longName.c_str()));
     EXPECT_FALSE(MoveFolder(temp.Path().c_str(), "src", tooLong.c_str(), "dst"));
+    EXPECT_FALSE(RenameFolder(P("src").c_str(), tooLong.c_str()));
     EXPECT_EQ("data", temp.ReadBytes("src\\file.txt"));
     // The pattern folder + "\*.*" must fit too.
     const std::string nearlyFull = PathOfLength(temp, kPathBufferSize - 3);

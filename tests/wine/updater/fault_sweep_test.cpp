@@ -42,6 +42,32 @@ const DWORD kChildTimeout = 120000;
 const DWORD kChildNotStarted = 1000;  // above any exit code the child gives itself
 const DWORD kChildNoEnd = 1001;
 const char kLogName[] = "UpgradeLog.txt";
+// The file layer's switch that refuses the rename of a whole folder whose
+// path holds its text (core/win32/FileFaults.h).
+const char kFolderRenameFault[] = "LB_FAIL_FOLDER_RENAMES_OF";
+
+// The seed of a sampled sweep: LB_SWEEP_SEED when set, so that a run can be
+// repeated, else one of its own.
+unsigned SweepSeed() {
+    const char* text = std::getenv("LB_SWEEP_SEED");
+    return text != nullptr ? static_cast<unsigned>(std::strtoul(text, nullptr, 10))
+                           : static_cast<unsigned>(GetTickCount());
+}
+
+// An environment variable the child processes inherit while it lives, so
+// that no later test sees it, however this one ends.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        SetEnvironmentVariableA(name_, value);
+    }
+    ~ScopedVariable() { SetEnvironmentVariableA(name_, nullptr); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+};
 
 typedef std::map<std::string, std::uint64_t> FileHashes;  // relative path -> hash
 
@@ -481,6 +507,14 @@ protected:
         return lost;
     }
 
+    // The end state one uninterrupted run leaves; a failure when it lost a file.
+    EndState UninterruptedEnd() const {
+        std::string lost;
+        const EndState end = StateAfter({}, lost);
+        EXPECT_EQ("", lost) << "files lost by an uninterrupted run";
+        return end;
+    }
+
     void ExpectSameEnd(const EndState& expected, const std::vector<int>& faultPoints) const {
         std::string lost;
         const EndState actual = StateAfter(faultPoints, lost);
@@ -582,10 +616,7 @@ TEST_P(FaultSweepTest, AnUpdateOutOfMemoryAnywhereAndRunAgainEndsAsOneUninterrup
     ASSERT_EQ("", lost);
     const long allocations = AllocationCount();
     ASSERT_GT(allocations, 1000) << "the sweep saw too few allocations";
-    const char* seedText = std::getenv("LB_SWEEP_SEED");
-    const unsigned seed = seedText != nullptr
-                              ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10))
-                              : static_cast<unsigned>(GetTickCount());
+    const unsigned seed = SweepSeed();
     std::printf("out-of-memory sweep over %ld allocations, seed %u (LB_SWEEP_SEED)\n", allocations,
                 seed);
     std::fflush(stdout);
@@ -659,6 +690,67 @@ TEST_P(FaultSweepTest, AWriteThatFailsStopsTheRunAndTheNextFinishesIt) {
         EXPECT_EQ(std::string::npos, failedRunLog.find("Done.")) << failedRunLog;
         EXPECT_EQ("", lost) << "files lost, or written outside";
         EXPECT_EQ("", EndStateDifferences(expected, actual, 40, "after one run", "after the stop"));
+    }
+}
+
+// A title folder that cannot be renamed whole is filed file by file. Windows
+// refuses that rename while another program holds a file in the folder open,
+// but Wine renames it all the same: the file layer refuses it here
+// (LB_FAIL_FOLDER_RENAMES_OF), for one title and then for every title. The
+// run ends as one whose renames all worked, with more changes to the disk.
+// Where a path of the title would not fit below its filing name, the title
+// is never renamed whole, and ends as the move file by file leaves it.
+TEST_P(FaultSweepTest, ATitleFolderThatCannotBeRenamedIsFiledFileByFile) {
+#if !defined(_WIN64)
+    GTEST_SKIP() << "a process per case: the emulated 32-bit Wine takes about 50 s for each";
+#endif
+    const EndState expected = UninterruptedEnd();
+    const int renamedWhole = FaultPointCount();
+    std::string lost;
+    for (const char* refused : {"\\staging\\Pinball", "\\staging\\"}) {
+        SCOPED_TRACE(std::string("folder renames refused for ") + refused);
+        int fileByFile = 0;
+        EndState actual;
+        {
+            const ScopedVariable refusal(kFolderRenameFault, refused);
+            actual = StateAfter({}, lost);
+            fileByFile = FaultPointCount();
+        }
+        // In the longest library folder no title's paths all fit below its
+        // filing name: each goes file by file anyway, and the ends are equal.
+        if (GetParam().longest)
+            EXPECT_EQ(fileByFile, renamedWhole) << "a title was renamed beyond the longest path";
+        else
+            EXPECT_GT(fileByFile, renamedWhole) << "no title was filed file by file";
+        EXPECT_EQ("", lost) << "files lost, or written outside";
+        EXPECT_EQ("", EndStateDifferences(expected, actual, 40, "renamed whole", "file by file"));
+    }
+}
+
+// The filing file by file stopped at a sample of the changes (every third,
+// from a start the seed picks: LB_SWEEP_SEED repeats a run), then run again
+// with the renames still refused: the end is that of one uninterrupted run.
+TEST_P(FaultSweepTest, AFilingFileByFileStoppedAnywhereAndRunAgainEndsAsOneUninterruptedRun) {
+#if !defined(_WIN64)
+    GTEST_SKIP() << "hundreds of processes: the emulated 32-bit Wine takes about 50 s for each";
+#endif
+    if (GetParam().overlay || GetParam().longest)
+        GTEST_SKIP() << "the filing is the same in every layout: one is swept";
+    const EndState expected = UninterruptedEnd();
+    const ScopedVariable refusal(kFolderRenameFault, "\\staging\\");
+    const int faultPoints = FaultPointCount();
+    const unsigned seed = SweepSeed();
+    std::printf(
+        "filing file by file, stopped at every third of %d changes, seed %u "
+        "(LB_SWEEP_SEED)\n",
+        faultPoints, seed);
+    std::fflush(stdout);
+    const int kStride = 3;
+    for (int k = 1 + static_cast<int>(seed % kStride); k <= faultPoints && !HasFailure();
+         k += kStride) {
+        SCOPED_TRACE("stopped at change " + std::to_string(k) + " of " +
+                     std::to_string(faultPoints) + ", seed " + std::to_string(seed));
+        ExpectSameEnd(expected, {k});
     }
 }
 

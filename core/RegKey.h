@@ -26,7 +26,9 @@ public:
     bool ReadValue(TString& value) const;
     // The default value of the existing subkey `name` (a path below this
     // key), read with one call and without a handle of its own; the empty
-    // text when this key is closed or the subkey or its value is missing.
+    // text when this key is closed or the subkey or its value is missing;
+    // the invalid string when the value is there but memory to hold it is
+    // not (ReadValue likewise).
     TString ReadSubKeyText(const TString& name) const;
     void WriteValue(const TString& text) const;
 

@@ -152,11 +152,18 @@ namespace {
 // size, and only a longer one is asked for its size first.
 const DWORD kShortValueSize = 512;
 
+// A value that was there but could not be held: the invalid string, never
+// the empty text, which stands for a value that is not there.
+bool ValueNotHeld(TString& value) {
+    value = TString::Invalid();
+    return false;
+}
+
 // The text of a value read into `bytes`: its bytes up to the first NUL.
 bool TakeValueText(TString& value, const char* bytes, DWORD size) {
     char* buffer = value.LockBuffer(static_cast<int>(size) + 1);
     if (buffer == nullptr)
-        return false;
+        return ValueNotHeld(value);
     std::memcpy(buffer, bytes, size);
     buffer[size] = '\0';
     value.UnlockBuffer(buffer);
@@ -170,10 +177,10 @@ bool ReadLongValueText(TString& value, Query query) {
     if (query(nullptr, size) != ERROR_SUCCESS)
         return false;
     if (size >= static_cast<DWORD>(INT_MAX))
-        return false;
+        return ValueNotHeld(value);
     char* buffer = value.LockBuffer(static_cast<int>(size) + 1);
     if (buffer == nullptr)
-        return false;
+        return ValueNotHeld(value);
     DWORD read = size;
     const LONG status = query(buffer, read);
     if (status != ERROR_SUCCESS || read > size)
@@ -186,7 +193,8 @@ bool ReadLongValueText(TString& value, Query query) {
 // Reads a default value through `query` (bytes into a buffer of the given
 // size, or only the size needed when the buffer is null; the size read comes
 // back in it): a short value in one query, a longer one after asking for its
-// size. False, with the string as it was, when the first query fails.
+// size. False, with the string as it was, when the first query fails; false,
+// with the invalid string, when the value could not be held.
 template <class Query>
 bool ReadValueText(TString& value, Query query) {
     char shortValue[kShortValueSize];

@@ -94,8 +94,12 @@ bool TDoUpdate2::Open() {
     oldFolder = earlierMediaFolder + movieDir;
     MoveIcon();
     sourceUrl = ReadItem(Vocab::sourceurl);
+    // The movie file is read whatever the source url says, though it names
+    // the main url only without one: a key read by name goes with one call
+    // in the rescue, where one left unread makes it walk the title key.
+    const TString movieFile = ReadItem(Vocab::moviefile);
     if (sourceUrl.Length() == 0)
-        sourceUrl = TString("/") + ReadItem(Vocab::moviefile);
+        sourceUrl = TString("/") + movieFile;
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "core/RegKey.h"
 #include "core/Retirement.h"
 #include "core/String.h"
+#include "installer/DeleteEarlierCatalogue.h"
 #include "installer/ListRemainingFiles.h"
 #include "installer/MoveUserFiles.h"
 #include "installer/ObsoleteFiles.h"
@@ -77,10 +78,9 @@ void RetireFiles(std::FILE* log, const TUpdateContext& context, const TRetiremen
 }  // namespace
 
 void RescueUserFiles(std::FILE* log, const TUpdateContext& context, const TRetirement& retirement,
-                     TRunStop& stop) {
+                     const TCatalogueKeys& readKeys, TRunStop& stop) {
     TRegKey tessarine(kVendorKeyPath);
-    if (!tessarine.IsClosed())
-        tessarine.DeleteSubKey(kProductKeyName);
+    DeleteEarlierCatalogue(tessarine, readKeys);
     // A key whose name could not be read stayed: the earlier catalogue is not
     // gone, and nothing of the earlier version may be retired yet.
     if (RanOutOfMemory(stop, "deleting the earlier catalogue"))

@@ -10,6 +10,7 @@
 #include "core/NotedFolderTree.h"
 #include "core/PathCheck.h"
 #include "core/TagText.h"
+#include "updater/CatalogueKeys.h"
 #include "updater/MovieActionReaders.h"
 
 namespace {
@@ -48,8 +49,22 @@ TDoUpdate2::TDoUpdate2(const TRegKey& titleKey, const TString& folder,
                        const TString& earlierMediaFolder)
     : TTitle2(folder), titleKey(titleKey), earlierMediaFolder(earlierMediaFolder) {}
 
-TString TDoUpdate2::ReadItem(Vocab item) const {
-    return ReadSubKeyValue(titleKey, Word(item));
+TString TDoUpdate2::ReadItem(Vocab item) {
+    bool found = false;
+    const TString value = ReadSubKeyValue(titleKey, Word(item), found);
+    if (found)
+        NoteReadKey(titleEntry, Word(item));
+    return value;
+}
+
+void TDoUpdate2::RecordReadKeysIn(TCatalogueKeys& keys, int titleEntry) {
+    readKeys = &keys;
+    this->titleEntry = titleEntry;
+}
+
+// Records a key read by name below the recorded key `parent`; its entry.
+int TDoUpdate2::NoteReadKey(int parent, const TString& name) {
+    return readKeys != nullptr ? readKeys->Add(parent, name) : TCatalogueKeys::kLost;
 }
 
 void TDoUpdate2::ResumeMoves(bool ownCopy) {
@@ -79,8 +94,12 @@ bool TDoUpdate2::Open() {
     oldFolder = earlierMediaFolder + movieDir;
     MoveIcon();
     sourceUrl = ReadItem(Vocab::sourceurl);
+    // The movie file is read whatever the source url says, though it names
+    // the main url only without one: a key read by name goes with one call
+    // in the rescue, where one left unread makes it walk the title key.
+    const TString movieFile = ReadItem(Vocab::moviefile);
     if (sourceUrl.Length() == 0)
-        sourceUrl = TString("/") + ReadItem(Vocab::moviefile);
+        sourceUrl = TString("/") + movieFile;
     return true;
 }
 
@@ -167,12 +186,19 @@ void TDoUpdate2::MoveUrlTableFiles(TUrlWriter& urls) {
     // The walk of the catalogue has made the player key already, so this
     // cursor opens the table straight away.
     TSubKeyCursor cursor(titleKey, Word(Vocab::urltable));
+    if (cursor.IsClosed())
+        return;
+    const int tableEntry = NoteReadKey(titleEntry, Word(Vocab::urltable));
     TString entry;
     // Each entry's "from" is opened by its path below the table (the cursor's
     // own key): the same key, without opening the entry on its own.
     while (failedMove.Length() == 0 && cursor.NextName(entry)) {
-        const TString from = entry + '\\' + Word(Vocab::from);
-        MoveUrlFile(ReadSubKeyValue(cursor, from).CStr(), urls);
+        const int entryEntry = NoteReadKey(tableEntry, entry);
+        bool found = false;
+        const TString from = ReadSubKeyValue(cursor, entry + '\\' + Word(Vocab::from), found);
+        if (found)
+            NoteReadKey(entryEntry, Word(Vocab::from));
+        MoveUrlFile(from.CStr(), urls);
     }
 }
 
@@ -295,9 +321,14 @@ void TDoUpdate2::WriteParameters() {
     TDataScope group(*this, Word(Vocab::parameters));
     TMap values(DeleteStringValue);
     TSubKeyCursor cursor(titleKey, Word(Vocab::parameters));
+    const int parametersEntry = cursor.IsClosed()
+                                    ? TCatalogueKeys::kLost
+                                    : NoteReadKey(titleEntry, Word(Vocab::parameters));
     TString name;
-    while (cursor.NextName(name))
+    while (cursor.NextName(name)) {
+        NoteReadKey(parametersEntry, name);
         SetOwnedCopy(values, name, ReadSubKeyValue(cursor, name));
+    }
 
     void* value = nullptr;
     values.First();

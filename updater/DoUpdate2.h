@@ -12,6 +12,8 @@
 #include "core/Title2.h"
 #include "core/Vocabulary.h"
 
+class TCatalogueKeys;
+
 class TDoUpdate2 : public TTitle2 {
 public:
     // titleKey: the title's key, not owned; it must outlive this object.
@@ -68,9 +70,14 @@ public:
     // listed: what this title made in it is noted as it goes
     // (core/NotedFolderTree.h).
     void KeepListingIn(TFolderTree& tree) { keptListing = &tree; }
+    // Each key below the title key that this object reads by name is
+    // recorded in `keys` (which must outlive this object), below the title
+    // key's entry `titleEntry`.
+    void RecordReadKeysIn(TCatalogueKeys& keys, int titleEntry);
 
 private:
-    TString ReadItem(Vocab item) const;
+    TString ReadItem(Vocab item);
+    int NoteReadKey(int parent, const TString& name);
     bool MakeFreshTitleFolder();
     bool NotingTree() const;
     const char* BelowFolder(const TString& path) const;
@@ -105,5 +112,7 @@ private:
     bool freshFolder = false;  // Open made the title folder
     bool treeSpoiled = false;  // the notes in keptListing stand for nothing
     TString failedMove;        // see FailedMove
+    TCatalogueKeys* readKeys = nullptr;
+    int titleEntry = 0;  // the title key's entry in readKeys
     bool metadataWhole = false;
 };

@@ -18,6 +18,7 @@ void TMovieAction::Walk(LbProgressCallback callback, FILE* log) {
 
 void TMovieAction::WalkCategory(const TRegKey& categories, const TString& name,
                                 LbProgressCallback callback, FILE* log) {
+    categoryKeyName = name;
     categoryName = ReadSubKeyValue(categories, name);
     moviesKey = categories.OpenSubKey(name).OpenSubKey(Word(Vocab::movies2));
     BeginCategory();

@@ -37,10 +37,11 @@ protected:
     virtual void BeginCategory() {}
     virtual void EndCategory() {}
 
-    TString titleName;     // display name of the current title
-    TString categoryName;  // display name of the current category
-    TString titleKeyName;  // subkey name of the current title key
-    TRegKey moviesKey;     // the "movies" key of the current category
+    TString titleName;        // display name of the current title
+    TString categoryName;     // display name of the current category
+    TString categoryKeyName;  // subkey name of the current category key
+    TString titleKeyName;     // subkey name of the current title key
+    TRegKey moviesKey;        // the "movies" key of the current category
 
 private:
     TMovieAction(const TMovieAction&) = delete;

@@ -9,6 +9,10 @@ TString ReadSubKeyValue(const TRegKey& key, const TString& name) {
     return key.ReadSubKeyText(name);
 }
 
+TString ReadSubKeyValue(const TRegKey& key, const TString& name, bool& found) {
+    return key.ReadSubKeyText(name, found);
+}
+
 int ParsePosition(const TString& text) {
     const long value = std::strtol(text.CStr(), nullptr, 10);
     if (value > INT_MAX)
@@ -19,5 +23,11 @@ int ParsePosition(const TString& text) {
 }
 
 int ReadTitlePosition(const TRegKey& moviesKey, const TString& titleKeyName) {
-    return ParsePosition(ReadSubKeyValue(moviesKey, titleKeyName + '\\' + Word(Vocab::position)));
+    bool found = false;
+    return ReadTitlePosition(moviesKey, titleKeyName, found);
+}
+
+int ReadTitlePosition(const TRegKey& moviesKey, const TString& titleKeyName, bool& found) {
+    return ParsePosition(
+        ReadSubKeyValue(moviesKey, titleKeyName + '\\' + Word(Vocab::position), found));
 }

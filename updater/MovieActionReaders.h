@@ -7,6 +7,8 @@
 // The default value of the existing subkey `name` of `key`; the empty text
 // when the subkey or its value is missing. Nothing is created.
 TString ReadSubKeyValue(const TRegKey& key, const TString& name);
+// The same, and `found` tells whether the subkey was there.
+TString ReadSubKeyValue(const TRegKey& key, const TString& name, bool& found);
 
 // The recorded position of a title: the decimal text read as by atoi, held
 // to the 32-bit range.
@@ -15,3 +17,5 @@ int ParsePosition(const TString& text);
 // moviesKey: its subkey "position", opened by its path without opening the
 // title key on its own.
 int ReadTitlePosition(const TRegKey& moviesKey, const TString& titleKeyName);
+// The same, and `found` tells whether the title has a "position" key.
+int ReadTitlePosition(const TRegKey& moviesKey, const TString& titleKeyName, bool& found);

@@ -5,6 +5,7 @@
 #include "core/Map.h"
 #include "core/Retirement.h"
 #include "core/String.h"
+#include "updater/CatalogueKeys.h"
 #include "updater/CatalogueTranscript.h"
 #include "updater/DefaultCategories.h"
 #include "updater/OrderFileBackup.h"
@@ -26,8 +27,9 @@ const char kNoJournalLine[] =
 
 // Migrates and files every title, finishing what an interrupted run began.
 void UpdateTitles(const TUpdateContext& context, TUpdateJournal& journal,
-                  TCatalogueTranscript& transcript, LbProgressCallback callback, std::FILE* log) {
-    TUpdateMovieAction update(context, journal, transcript);
+                  TCatalogueTranscript& transcript, TCatalogueKeys& readKeys,
+                  LbProgressCallback callback, std::FILE* log) {
+    TUpdateMovieAction update(context, journal, transcript, readKeys);
     update.Walk(callback, log);
     // A stopped pass is not over: the next run walks it again.
     if (journal.RunStop().Stopped())
@@ -62,13 +64,14 @@ void PlaceTitles(const TUpdateContext& context, TUpdateJournal& journal,
 }
 
 // The update pass, the positions pass and the trim, from where the journal
-// says the run stands. Each step runs only while the run goes on.
-void RunTitleSteps(const TUpdateContext& context, TUpdateJournal& journal,
+// says the run stands. Each step runs only while the run goes on. The keys
+// of the catalogue that the update pass reads by name go into `readKeys`.
+void RunTitleSteps(const TUpdateContext& context, TUpdateJournal& journal, TCatalogueKeys& readKeys,
                    LbProgressCallback callback, std::FILE* log) {
     TRunStop& stop = journal.RunStop();
     TCatalogueTranscript transcript;
     if (journal.Phase() == TUpdatePhase::Titles) {
-        UpdateTitles(context, journal, transcript, callback, log);
+        UpdateTitles(context, journal, transcript, readKeys, callback, log);
     } else {
         WriteJournalTitleLines(log, journal);
     }
@@ -88,7 +91,8 @@ void RunSteps(const TUpdateContext& context, TUpdateJournal& journal, LbProgress
     if (journal.Resumed())
         std::fprintf(log, "Finishing an update that was interrupted.\n");
     std::fprintf(log, "Updating Titles:\n");
-    RunTitleSteps(context, journal, callback, log);
+    TCatalogueKeys readKeys;
+    RunTitleSteps(context, journal, readKeys, callback, log);
     TRunStop& stop = journal.RunStop();
     if (stop.Stopped())
         return;
@@ -98,7 +102,7 @@ void RunSteps(const TUpdateContext& context, TUpdateJournal& journal, LbProgress
     if (journal.Phase() != TUpdatePhase::Rescue)
         journal.BeginRescue(journal.Retirement().IsMediaFolderInUse(context.overlay));
     if (!RanOutOfMemory(stop, "recording the rescue") && !stop.Stopped() && rescue != nullptr)
-        rescue(log, context, journal.Retirement(), stop);
+        rescue(log, context, journal.Retirement(), readKeys, stop);
 }
 
 }  // namespace

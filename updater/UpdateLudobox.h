@@ -8,17 +8,21 @@
 
 #include "updater/MovieAction.h"
 
+class TCatalogueKeys;
 class TRetirement;
 class TRunStop;
 struct TUpdateContext;
 
 // The last step of the update, which retires what the earlier version left
 // behind (the installer's rescue of user files). It writes its own lines into
-// the open log, and asks `retirement` what may go. A fault it cannot get past
-// stops the run (`stop`): it then changes nothing more, and the next run does
-// the step again.
+// the open log, and asks `retirement` what may go. `readKeys` holds the keys
+// of the catalogue that this run's update pass read by name (none when the
+// run resumed past that pass). A fault it cannot get past stops the run
+// (`stop`): it then changes nothing more, and the next run does the step
+// again.
 typedef void (*TRescueStep)(std::FILE* log, const TUpdateContext& context,
-                            const TRetirement& retirement, TRunStop& stop);
+                            const TRetirement& retirement, const TCatalogueKeys& readKeys,
+                            TRunStop& stop);
 
 // Runs the whole update once. The callback (may be null) hears
 // "category: title" before each title of the update pass. Returns at once,

@@ -5,6 +5,7 @@
 #include "core/Names.h"
 #include "core/PathCheck.h"
 #include "core/Vocabulary.h"
+#include "updater/CatalogueKeys.h"
 #include "updater/CatalogueTranscript.h"
 #include "updater/DoUpdate2.h"
 #include "updater/FeaturedTitles.h"
@@ -50,8 +51,14 @@ struct TUpdateMovieAction::TMigration {
 };
 
 TUpdateMovieAction::TUpdateMovieAction(const TUpdateContext& context, TUpdateJournal& journal,
-                                       TCatalogueTranscript& transcript)
-    : context_(context), journal_(journal), transcript_(transcript) {}
+                                       TCatalogueTranscript& transcript, TCatalogueKeys& readKeys)
+    : context_(context),
+      journal_(journal),
+      transcript_(transcript),
+      readKeys_(readKeys),
+      categoriesEntry_(TCatalogueKeys::kLost),
+      moviesEntry_(TCatalogueKeys::kLost),
+      titleEntry_(TCatalogueKeys::kLost) {}
 
 bool TUpdateMovieAction::Stopped() const {
     return journal_.RunStop().Stopped();
@@ -59,11 +66,27 @@ bool TUpdateMovieAction::Stopped() const {
 
 void TUpdateMovieAction::BeginCategory() {
     transcript_.AddCategory(categoryName);
+    RecordCategoryKeys();
+}
+
+// The keys the walk has opened by name down to the titles of this category.
+void TUpdateMovieAction::RecordCategoryKeys() {
+    if (categoriesEntry_ == TCatalogueKeys::kLost) {
+        const int content = readKeys_.Add(TCatalogueKeys::kProductKey, Word(Vocab::content));
+        categoriesEntry_ = readKeys_.Add(content, Word(Vocab::categories));
+    }
+    const int category = readKeys_.Add(categoriesEntry_, categoryKeyName);
+    moviesEntry_ = moviesKey.IsClosed() ? TCatalogueKeys::kLost
+                                        : readKeys_.Add(category, Word(Vocab::movies2));
 }
 
 void TUpdateMovieAction::Visit(LbProgressCallback callback, FILE* log) {
     const int index = visited_++;
-    transcript_.AddTitle(titleName, ReadTitlePosition(moviesKey, titleKeyName));
+    titleEntry_ = readKeys_.Add(moviesEntry_, titleKeyName);
+    bool positionFound = false;
+    transcript_.AddTitle(titleName, ReadTitlePosition(moviesKey, titleKeyName, positionFound));
+    if (positionFound)
+        readKeys_.Add(titleEntry_, Word(Vocab::position));
     if (callback != nullptr)
         callback((categoryName + ": " + titleName).CStr());
     const TString titleFolderName = SafeFolderName(titleName);
@@ -164,6 +187,7 @@ void TUpdateMovieAction::Migrate(const TRegKey& titleKey, const TString& titleFo
     if (resuming)
         title.ResumeMoves(ownCopy);
     title.KeepListingIn(migration.stagedListing);
+    title.RecordReadKeysIn(readKeys_, titleEntry_);
     migration.movieDir = title.MovieDir();
     const bool opened = title.Open();
     migration.ok = opened && title.Rewrite();

@@ -15,6 +15,7 @@
 #include "updater/MovieAction.h"
 #include "updater/UpdateContext.h"
 
+class TCatalogueKeys;
 class TCatalogueTranscript;
 class TUpdateJournal;
 class TDoUpdate2;
@@ -23,9 +24,11 @@ struct TTitlePlan;
 class TUpdateMovieAction : public TMovieAction {
 public:
     // journal: records and resumes the pass; transcript: takes down what
-    // the positions pass needs of the catalogue. All must outlive the action.
+    // the positions pass needs of the catalogue; readKeys: takes down each
+    // key of the catalogue the pass reads by name, for the rescue to delete.
+    // All must outlive the action.
     TUpdateMovieAction(const TUpdateContext& context, TUpdateJournal& journal,
-                       TCatalogueTranscript& transcript);
+                       TCatalogueTranscript& transcript, TCatalogueKeys& readKeys);
 
 protected:
     void BeginCategory() override;
@@ -35,6 +38,7 @@ protected:
 private:
     struct TMigration;
 
+    void RecordCategoryKeys();
     void Rebuild(int index, const TTitlePlan& plan, const TString& categoryFolderName,
                  const TString& titleFolderName, TMigration& migration, TString& notes);
     void Migrate(const TRegKey& titleKey, const TString& titleFolderName, bool resuming,
@@ -51,6 +55,10 @@ private:
     const TUpdateContext& context_;
     TUpdateJournal& journal_;
     TCatalogueTranscript& transcript_;
+    TCatalogueKeys& readKeys_;
+    int categoriesEntry_;  // the categories key's entry in readKeys_, once a category is read
+    int moviesEntry_;      // the current category's "movies" key's entry in readKeys_
+    int titleEntry_;       // the current title key's entry in readKeys_
     int visited_ = 0;
     // The category folder this run has made (or found) last: the titles of
     // one category are filed one after another, and ask for it once.

@@ -125,16 +125,26 @@ TRegKey TRegKey::WriteSubKey(const TString& name, const TString& value) const {
 }
 
 void TRegKey::DeleteSubKey(const TString& name) const {
-    // An empty name would stand for this key itself.
-    if (IsClosed() || UsableName(name) == nullptr || name.Length() == 0)
-        return;
     // The registry refuses to delete a key that still has subkeys, so a key
-    // without any goes at once and one with subkeys is left as it was.
+    // without any goes at once and one with subkeys is walked.
+    if (!DeleteKeyWithoutSubKeys(name))
+        DeleteKeyWithSubKeys(name);
+}
+
+bool TRegKey::DeleteKeyWithoutSubKeys(const TString& path) const {
+    // An empty path would stand for this key itself.
+    if (IsClosed() || UsableName(path) == nullptr || path.Length() == 0)
+        return false;
     LB_FILE_FAULT_POINT();
     PassPumpPoint();
-    if (RegDeleteKeyA(handle_, name.CStr()) == ERROR_SUCCESS)
+    const LONG status = RegDeleteKeyA(handle_, path.CStr());
+    return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
+}
+
+void TRegKey::DeleteKeyWithSubKeys(const TString& path) const {
+    if (IsClosed() || UsableName(path) == nullptr || path.Length() == 0)
         return;
-    TSubKeyCursor cursor(*this, name);
+    TSubKeyCursor cursor(*this, path);
     if (cursor.IsClosed())
         return;
     TString childName;
@@ -143,7 +153,7 @@ void TRegKey::DeleteSubKey(const TString& name) const {
     cursor.Close();
     LB_FILE_FAULT_POINT();
     PassPumpPoint();
-    RegDeleteKeyA(handle_, name.CStr());
+    RegDeleteKeyA(handle_, path.CStr());
 }
 
 namespace {
@@ -220,16 +230,23 @@ bool TRegKey::ReadValue(TString& value) const {
 }
 
 TString TRegKey::ReadSubKeyText(const TString& name) const {
+    bool found = false;
+    return ReadSubKeyText(name, found);
+}
+
+TString TRegKey::ReadSubKeyText(const TString& name, bool& found) const {
     TString value;
+    found = false;
     if (IsClosed() || UsableName(name) == nullptr)
         return value;
     // The one call opens the subkey, reads its default value and closes it;
     // a subkey without a default value reads as the empty text.
-    ReadValueText(value, [this, &name](char* bytes, DWORD& size) {
+    ReadValueText(value, [this, &name, &found](char* bytes, DWORD& size) {
         LONG count = static_cast<LONG>(size);
         PassPumpPoint();
         const LONG status = RegQueryValueA(handle_, name.CStr(), bytes, &count);
         size = static_cast<DWORD>(count);
+        found = found || status == ERROR_SUCCESS || status == ERROR_MORE_DATA;
         return status;
     });
     return value;

@@ -249,15 +249,23 @@ TEST_F(RegKeyTest, ReadSubKeyTextReadsWhatTheOpenedSubKeyHolds) {
     struct ReadCase {
         const char* name;
         const char* expected;
+        bool found;  // the subkey is there
     };
-    const ReadCase cases[] = {
-        {"filled", "text"},       {"empty", ""},        {"novalue", ""}, {"missing", ""},
-        {"branch\\leaf", "deep"}, {"branch\\none", ""}, {"", "own"}};
+    const ReadCase cases[] = {{"filled", "text", true},       {"empty", "", true},
+                              {"novalue", "", true},          {"missing", "", false},
+                              {"branch\\leaf", "deep", true}, {"branch\\none", "", false},
+                              {"missing\\leaf", "", false},   {"", "own", true}};
     const TRegKey walked(kWalkedPath);
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(walked.ReadSubKeyText(c.name), c.expected);
+        bool found = !c.found;
+        EXPECT_EQ(walked.ReadSubKeyText(c.name, found), c.expected);
+        EXPECT_EQ(c.found, found);
     }
+    bool found = true;
+    EXPECT_EQ(TRegKey(nullptr).ReadSubKeyText("filled", found), "");
+    EXPECT_FALSE(found);
     EXPECT_EQ(TRegKey(nullptr).ReadSubKeyText("filled"), "");
     EXPECT_FALSE(sandbox.KeyExists(std::string(kWalkedPath) + "\\missing"));
 }
@@ -279,6 +287,49 @@ TEST_F(RegKeyTest, DeleteSubKeyRemovesLeavesAndBranchesAlike) {
     walked.DeleteSubKey("missing");
     EXPECT_FALSE(sandbox.KeyExists(std::string(kWalkedPath) + "\\missing"));
     EXPECT_TRUE(sandbox.KeyExists(std::string(kWalkedPath) + "\\treeside"));
+}
+
+// One call deletes a key by its path below the open key when it has no
+// subkeys; one that has them stays, for the walk that deletes them first.
+TEST_F(RegKeyTest, DeleteKeyWithoutSubKeysTakesOnlyAKeyWithoutSubKeys) {
+    const std::string walked = kWalkedPath;
+    sandbox.SetDefaultValue(walked + "\\a\\b\\leaf", "value");
+    sandbox.MakeKey(walked + "\\a\\b\\branch\\twig");
+    sandbox.MakeKey(walked + "\\side");
+    struct DeleteCase {
+        const char* path;
+        bool gone;   // what the call reports
+        bool stays;  // the key is there afterwards
+    };
+    const DeleteCase cases[] = {
+        {"a\\b\\leaf", true, false},                         // several levels at once
+        {"a\\b\\branch", false, true},                       // it has a subkey
+        {"a\\b\\missing", true, false},                      // nothing there: nothing to delete
+        {"a\\gone\\leaf", true, false}, {"", false, false},  // this key itself is no subkey
+    };
+    const TRegKey key(kWalkedPath);
+    for (const DeleteCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(c.gone, key.DeleteKeyWithoutSubKeys(c.path));
+        if (*c.path != '\0') {
+            EXPECT_EQ(c.stays, sandbox.KeyExists(walked + "\\" + c.path));
+        }
+    }
+    EXPECT_TRUE(sandbox.KeyExists(walked + "\\a\\b\\branch\\twig"));
+    EXPECT_TRUE(sandbox.KeyExists(walked + "\\side"));
+
+    key.DeleteKeyWithSubKeys("a\\b\\branch");
+    EXPECT_FALSE(sandbox.KeyExists(walked + "\\a\\b\\branch"));
+    EXPECT_TRUE(sandbox.KeyExists(walked + "\\a\\b"));
+    key.DeleteKeyWithSubKeys("a\\missing");
+    key.DeleteKeyWithSubKeys("");
+    EXPECT_TRUE(sandbox.KeyExists(walked + "\\a"));
+    EXPECT_FALSE(sandbox.KeyExists(kPlayerKeyPath));  // a deletion makes no key
+
+    TRegKey closed(nullptr);
+    EXPECT_FALSE(closed.DeleteKeyWithoutSubKeys("a"));
+    closed.DeleteKeyWithSubKeys("a");
+    EXPECT_TRUE(sandbox.KeyExists(walked + "\\a"));
 }
 
 // The walk that deletes a tree makes no key, not even the player key.
@@ -376,6 +427,8 @@ TEST_F(RegKeyTest, InvalidNamesAndTextsReachNoKey) {
     EXPECT_TRUE(parent.CreateSubKey(invalid).IsClosed());
     parent.WriteValue(invalid);
     EXPECT_EQ(parent.ReadSubKeyText(invalid), "");
+    EXPECT_FALSE(parent.DeleteKeyWithoutSubKeys(invalid));
+    parent.DeleteKeyWithSubKeys(invalid);
     TString value("kept");
     EXPECT_FALSE(parent.ReadValue(value));
     EXPECT_TRUE(sandbox.SubKeyNames(kWalkedPath).empty());

@@ -20,6 +20,7 @@
 #include "tests/wine/support/TempFolder.h"
 #include "tests/wine/support/TextOnDisk.h"
 #include "tests/wine/support/UnixLinks.h"
+#include "updater/CatalogueKeys.h"
 #include "updater/RunStop.h"
 #include "updater/UpdateContext.h"
 
@@ -62,7 +63,7 @@ protected:
             return std::string();
         }
         TRunStop stop;
-        RescueUserFiles(log, ContextOf(console, library), retirement, stop);
+        RescueUserFiles(log, ContextOf(console, library), retirement, TCatalogueKeys(), stop);
         EXPECT_FALSE(stop.Stopped()) << stop.Line();
         std::fclose(log);
         return root.ReadBytes("UpgradeLog.txt");

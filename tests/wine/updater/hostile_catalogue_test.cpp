@@ -20,7 +20,8 @@ namespace {
 
 int g_rescues = 0;
 
-void RecordRescue(std::FILE* log, const TUpdateContext&, const TRetirement&, TRunStop&) {
+void RecordRescue(std::FILE* log, const TUpdateContext&, const TRetirement&, const TCatalogueKeys&,
+                  TRunStop&) {
     ++g_rescues;
     std::fprintf(log, "rescue\n");
 }

@@ -10,6 +10,7 @@
 #include "core/RegKey.h"
 #include "tests/wine/support/FileBytes.h"
 #include "tests/wine/updater/update_scene.h"
+#include "updater/CatalogueKeys.h"
 #include "updater/CatalogueTranscript.h"
 #include "updater/DoUpdate2.h"
 #include "updater/FeaturedTitles.h"
@@ -31,7 +32,8 @@ std::string RunUpdate(const UpdateScene& scene) {
     EXPECT_NE(nullptr, log);
     UpdateRun run;
     TCatalogueTranscript transcript;
-    TUpdateMovieAction action(run.context, run.journal, transcript);
+    TCatalogueKeys readKeys;
+    TUpdateMovieAction action(run.context, run.journal, transcript, readKeys);
     action.Walk(RecordProgress, log);
     if (log != nullptr)
         std::fclose(log);
@@ -192,7 +194,8 @@ TEST(TitleMigration, WithoutALogTheTitleIsStillFiled) {
     scene.WriteEarlier();
     UpdateRun run;
     TCatalogueTranscript transcript;
-    TUpdateMovieAction action(run.context, run.journal, transcript);
+    TCatalogueKeys readKeys;
+    TUpdateMovieAction action(run.context, run.journal, transcript, readKeys);
     action.Walk(nullptr, nullptr);
     EXPECT_TRUE(scene.disk.Exists(Filed("Pin_Ball\\zylmedia\\pinball.vng")));
 }
@@ -209,7 +212,8 @@ TEST(TitleMigration, TakesDownTheCatalogueInWalkOrderForThePositionsPass) {
     scene.WriteEarlier();
     UpdateRun run;
     TCatalogueTranscript transcript;
-    TUpdateMovieAction action(run.context, run.journal, transcript);
+    TCatalogueKeys readKeys;
+    TUpdateMovieAction action(run.context, run.journal, transcript, readKeys);
     action.Walk(nullptr, nullptr);
     transcript.End(action.WalkComplete());
     ASSERT_TRUE(transcript.IsWhole());

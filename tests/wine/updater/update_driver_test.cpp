@@ -41,7 +41,7 @@ struct RescueCall {
 RescueCall g_rescue;
 
 void RecordRescue(std::FILE* log, const TUpdateContext& context, const TRetirement& retirement,
-                  TRunStop&) {
+                  const TCatalogueKeys&, TRunStop&) {
     ++g_rescue.calls;
     g_rescue.console = context.consoleFolder.CStr();
     g_rescue.library = context.libraryFolder.CStr();
@@ -312,8 +312,8 @@ TEST_F(UpdateDriverTest, FinishesAnInterruptedRunFromItsJournal) {
 // the journal kept, no "done"; the next run finishes from the journal and
 // goes straight to the step that stopped.
 void StoppingRescue(std::FILE* log, const TUpdateContext& context, const TRetirement& retirement,
-                    TRunStop& stop) {
-    RecordRescue(log, context, retirement, stop);
+                    const TCatalogueKeys& readKeys, TRunStop& stop) {
+    RecordRescue(log, context, retirement, readKeys, stop);
     stop.Stop("The rescue stopped: %s", "a test fault");
 }
 

@@ -98,7 +98,9 @@ bool TDoUpdate2::Open() {
     // the main url only without one: a key read by name goes with one call
     // in the rescue, where one left unread makes it walk the title key.
     const TString movieFile = ReadItem(Vocab::moviefile);
-    if (sourceUrl.Length() == 0)
+    // A source url that could not be read (no memory) stays invalid: read as
+    // missing, it would make every url of the title a folder path of its own.
+    if (sourceUrl.IsValid() && sourceUrl.Length() == 0)
         sourceUrl = TString("/") + movieFile;
     return true;
 }

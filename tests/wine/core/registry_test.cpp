@@ -486,3 +486,23 @@ TEST_F(RegKeyTest, MissingLibraryFolderIsReportedEvenOverAFilledString) {
 }
 
 }  // namespace
+
+// A value that is there but that memory could not hold is not a missing
+// value: it reads as the invalid string, short or long, never as the empty
+// text that a missing value gives.
+TEST_F(RegKeyTest, AValueThatCannotBeHeldReadsAsInvalidNotAsMissing) {
+    const std::string longText(2000, 'u');
+    for (const std::string& text : {std::string("xyz://site/games/pic.vng"), longText}) {
+        sandbox.SetDefaultValue(std::string(kWalkedPath) + "\\sourceurl", text);
+        TRegKey parent(kWalkedPath);
+        const TString name("sourceurl");
+        AllocationFaults::FailAfter(0, true);
+        const TString read = parent.ReadSubKeyText(name);
+        TString direct;
+        const bool directRead = parent.OpenSubKey(name).ReadValue(direct);
+        AllocationFaults::Reset();
+        EXPECT_FALSE(read.IsValid()) << text.size() << " bytes";
+        EXPECT_FALSE(directRead);
+        EXPECT_FALSE(direct.IsValid()) << text.size() << " bytes";
+    }
+}

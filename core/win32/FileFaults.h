@@ -43,6 +43,37 @@ inline void CountOperation() {
     --left;
 }
 
+// LB_FAULT_IN_COPY = n: the n-th step of the moves across volumes ends the
+// process (exit code 99), as LB_FAULT_AT does. Each such move has three
+// steps: the copy beside the target, its rename into place (the copy is then
+// first cut to half its length, as a kill inside the copy leaves it), and the
+// deletion of the source. `partial` names the copy at its rename, else null.
+inline void CountCopyStep(const char* partial) {
+    static long left = [] {
+        const char* text = std::getenv("LB_FAULT_IN_COPY");
+        long at = text != nullptr ? std::strtol(text, nullptr, 10) : 0;
+        return at > 0 ? at - 1 : -1L;
+    }();
+    if (left < 0)
+        return;
+    if (left-- > 0)
+        return;
+    if (partial != nullptr) {
+        SetFileAttributesA(partial, FILE_ATTRIBUTE_NORMAL);
+        HANDLE copy = CreateFileA(partial, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (copy != INVALID_HANDLE_VALUE) {
+            const DWORD length = GetFileSize(copy, nullptr);
+            if (length != INVALID_FILE_SIZE) {
+                SetFilePointer(copy, static_cast<LONG>(length / 2), nullptr, FILE_BEGIN);
+                SetEndOfFile(copy);
+            }
+            CloseHandle(copy);
+        }
+    }
+    TerminateProcess(GetCurrentProcess(), kExitCode);
+}
+
 // LB_COMMIT_FILE = path: each commit of a file to the disk writes that
 // file's committed length there, so that a test can model a power cut, which
 // keeps what was committed and may lose any part of what came after.
@@ -107,6 +138,7 @@ inline std::FILE* OpenRefusingWrites(const char* path) {
 
 #define LB_FILE_FAULT_POINT() ::FileFaults::CountOperation()
 #define LB_FILE_COMMIT_POINT(file) ::FileFaults::NoteCommit(file)
+#define LB_FILE_COPY_STEP(partial) ::FileFaults::CountCopyStep(partial)
 #define LB_FILE_APPEND_FAILS() ::FileFaults::AppendFails()
 #define LB_FILE_WRITES_FAIL_FOR(path) ::FileFaults::WritesFailFor(path)
 #define LB_FILE_FOLDER_RENAME_FAILS(path) ::FileFaults::FolderRenameFails(path)
@@ -116,6 +148,7 @@ inline std::FILE* OpenRefusingWrites(const char* path) {
 
 #define LB_FILE_FAULT_POINT() ((void)0)
 #define LB_FILE_COMMIT_POINT(file) ((void)0)
+#define LB_FILE_COPY_STEP(partial) ((void)0)
 #define LB_FILE_APPEND_FAILS() false
 #define LB_FILE_WRITES_FAIL_FOR(path) false
 #define LB_FILE_FOLDER_RENAME_FAILS(path) false

@@ -87,6 +87,7 @@ TMoveResult MoveAcrossVolumes(const char* from, const char* to) {
     // A read-only copy left by an earlier attempt is overwritten too.
     SetFileAttributesA(partial, FILE_ATTRIBUTE_NORMAL);
     LB_FILE_FAULT_POINT();
+    LB_FILE_COPY_STEP(nullptr);
     PassPumpPoint();
     if (CopyFileA(from, partial, FALSE) == FALSE) {
         const DWORD error = GetLastError();
@@ -95,6 +96,7 @@ TMoveResult MoveAcrossVolumes(const char* from, const char* to) {
         return result == TMoveResult::TargetExists ? TMoveResult::Failed : result;
     }
     LB_FILE_FAULT_POINT();
+    LB_FILE_COPY_STEP(partial);
     PassPumpPoint();
     if (MoveFileExA(partial, to, 0) == FALSE) {
         const DWORD error = GetLastError();
@@ -107,6 +109,7 @@ TMoveResult MoveAcrossVolumes(const char* from, const char* to) {
     // a rename would take it. One that cannot go stays as a second copy.
     if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
         SetFileAttributesA(from, attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    LB_FILE_COPY_STEP(nullptr);
     RemoveCopy(from);
     return TMoveResult::Moved;
 }

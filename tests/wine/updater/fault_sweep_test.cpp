@@ -659,11 +659,11 @@ TEST_P(FaultSweepTest, AnUpdateOutOfMemoryAnywhereAndRunAgainEndsAsOneUninterrup
 
 // A journal record or a title's metadata.txt that cannot be written (a full
 // disk) stops the run where it is, with one log line; the next run ends as
-// one uninterrupted run would.
+// one uninterrupted run would. The emulated 32-bit lane, where each process
+// takes about 50 s, runs a journal record in the middle of the update pass
+// and the first metadata.txt, in a new library folder only
+// (tests/wine/CMakeLists.txt).
 TEST_P(FaultSweepTest, AWriteThatFailsStopsTheRunAndTheNextFinishesIt) {
-#if !defined(_WIN64)
-    GTEST_SKIP() << "a process per case: the emulated 32-bit Wine takes about 50 s for each";
-#endif
     std::string lost;
     const EndState expected = StateAfter({}, lost);
     ASSERT_EQ("", lost);
@@ -682,6 +682,10 @@ TEST_P(FaultSweepTest, AWriteThatFailsStopsTheRunAndTheNextFinishesIt) {
         {"LB_FAIL_WRITES_TO", "metadata.new", kOrderFileLine},
     };
     for (const WriteFault& fault : faults) {
+#if !defined(_WIN64)
+        if (&fault != &faults[2] && &fault != &faults[4])
+            continue;
+#endif
         SCOPED_TRACE(std::string(fault.variable) + "=" + fault.value);
         std::string failedRunLog;
         const EndState actual =
@@ -763,60 +767,35 @@ INSTANTIATE_TEST_SUITE_P(Layouts, FaultSweepTest,
                          });
 
 // A library on another volume (LB_SMALL_VOLUME, made by
-// tools/with-test-volumes.sh): the update killed at each change it makes, the
-// copies across the volume among them, and run again, files every title with
-// every file whole and rescues every user file; no part of a copy is left.
-TEST(KillOnTestVolumes, AnUpdateAcrossVolumesKilledAnywhereEndsWhole) {
-    const char* volume = std::getenv("LB_SMALL_VOLUME");
-    if (volume == nullptr)
-        GTEST_SKIP() << "needs the drives of tools/with-test-volumes.sh";
-    struct Seeded {
-        RegistrySandbox sandbox;
-        TempFolder home;
-        TempFolder away;
-        explicit Seeded(const char* volume) : away(volume) {}
-    };
-    const auto seedLibrary = [](Seeded& run, FileHashes& files) {
-        EarlierLibrary earlier(run.home.PathOf("Old\\"));
+// tools/with-test-volumes.sh): the earlier folder on C:, the library folder
+// on the small volume, so that every title's files and every user file cross
+// to another volume.
+struct AcrossVolumes {
+    RegistrySandbox sandbox;
+    TempFolder home;
+    TempFolder away;
+    FileHashes before;  // the earlier folder's files as seeded
+    explicit AcrossVolumes(const char* volume) : away(volume) {}
+
+    bool Seed() {
+        EarlierLibrary earlier(home.PathOf("Old\\"));
         earlier.Category("Sports")
             .Title("Pinball", "xyz://site/games/pinball.vng")
             .With("xyz://site/games/pinball/table.bin");
         earlier.Category("Puzzles").Title("Tiles", "xyz://site/puzzles/tiles.vng");
         earlier.UserFile("notes.txt").UserFile("saves\\slot1.sav");
-        if (!earlier.Write() || !RecordLibraryFolder(run.away.PathOf("New\\")))
+        if (!earlier.Write() || !RecordLibraryFolder(away.PathOf("New\\")))
             return false;
-        run.away.MakeSubfolder("New\\saves");
-        files = FileHashesBelow(run.home.PathOf("Old\\"));
+        away.MakeSubfolder("New\\saves");
+        before = FileHashesBelow(home.PathOf("Old\\"));
         return true;
-    };
-    int faultPoints = 0;
-    {
-        Seeded run(volume);
-        FileHashes files;
-        ASSERT_TRUE(seedLibrary(run, files));
-        ASSERT_EQ(0u, RunChild(0, run.home.PathOf("count.txt")));
-        faultPoints = std::atoi(run.home.ReadBytes("count.txt").c_str());
-        ASSERT_GT(faultPoints, 20);
     }
-    // Every third change, from a start the seed picks (LB_KILL_SEED repeats
-    // a run): the sweep stays within seconds, and runs over every change in
-    // turn.
-    const char* seedText = std::getenv("LB_KILL_SEED");
-    const unsigned seed = seedText != nullptr ? static_cast<unsigned>(std::atoi(seedText))
-                                              : static_cast<unsigned>(GetTickCount());
-    std::printf("kill sweep across volumes: seed %u (LB_KILL_SEED)\n", seed);
-    const int kStride = 3;
-    for (int k = 1 + static_cast<int>(seed % kStride);
-         k <= faultPoints && !testing::Test::HasFailure(); k += kStride) {
-        SCOPED_TRACE("killed at change " + std::to_string(k) + " of " +
-                     std::to_string(faultPoints));
-        Seeded run(volume);
-        FileHashes before;
-        ASSERT_TRUE(seedLibrary(run, before));
-        const DWORD first = RunChild(k);
-        ASSERT_TRUE(first == kFaultExitCode || first == 0) << ExitCodeText(first);
-        ASSERT_EQ(0u, RunChild(0));
-        const FileHashes after = FileHashesBelow(run.away.PathOf("New\\"));
+
+    // After the runs: every file of the earlier version that is not obsolete
+    // is whole in the library, no part of a copy is left, the earlier folder
+    // is retired and the journal is gone.
+    void ExpectEveryFileWholeInTheLibrary() const {
+        const FileHashes after = FileHashesBelow(away.PathOf("New\\"));
         std::multiset<std::uint64_t> arrived;
         for (const auto& file : after) {
             arrived.insert(file.second);
@@ -833,8 +812,81 @@ TEST(KillOnTestVolumes, AnUpdateAcrossVolumesKilledAnywhereEndsWhole) {
             EXPECT_LE(expected.count(file.second), arrived.count(file.second))
                 << "not whole in the library: " << file.first;
         }
-        EXPECT_FALSE(run.home.Exists("Old")) << run.away.ReadBytes("New\\UpgradeLog.txt");
-        EXPECT_FALSE(run.away.Exists("New\\Update$journal.txt"));
+        EXPECT_FALSE(home.Exists("Old")) << away.ReadBytes("New\\UpgradeLog.txt");
+        EXPECT_FALSE(away.Exists("New\\Update$journal.txt"));
+    }
+};
+
+// The update killed at each change it makes, the copies across the volume
+// among them, and run again, files every title with every file whole and
+// rescues every user file; no part of a copy is left.
+TEST(KillOnTestVolumes, AnUpdateAcrossVolumesKilledAnywhereEndsWhole) {
+    const char* volume = std::getenv("LB_SMALL_VOLUME");
+    if (volume == nullptr)
+        GTEST_SKIP() << "needs the drives of tools/with-test-volumes.sh";
+    int faultPoints = 0;
+    {
+        AcrossVolumes run(volume);
+        ASSERT_TRUE(run.Seed());
+        ASSERT_EQ(0u, RunChild(0, run.home.PathOf("count.txt")));
+        faultPoints = std::atoi(run.home.ReadBytes("count.txt").c_str());
+        ASSERT_GT(faultPoints, 20);
+    }
+    // Every third change, from a start the seed picks (LB_KILL_SEED repeats
+    // a run): the sweep stays within seconds, and runs over every change in
+    // turn.
+    const char* seedText = std::getenv("LB_KILL_SEED");
+    const unsigned seed = seedText != nullptr ? static_cast<unsigned>(std::atoi(seedText))
+                                              : static_cast<unsigned>(GetTickCount());
+    std::printf("kill sweep across volumes: seed %u (LB_KILL_SEED)\n", seed);
+    const int kStride = 3;
+    for (int k = 1 + static_cast<int>(seed % kStride);
+         k <= faultPoints && !testing::Test::HasFailure(); k += kStride) {
+        SCOPED_TRACE("killed at change " + std::to_string(k) + " of " +
+                     std::to_string(faultPoints));
+        AcrossVolumes run(volume);
+        ASSERT_TRUE(run.Seed());
+        const DWORD first = RunChild(k);
+        ASSERT_TRUE(first == kFaultExitCode || first == 0) << ExitCodeText(first);
+        ASSERT_EQ(0u, RunChild(0));
+        run.ExpectEveryFileWholeInTheLibrary();
+    }
+}
+
+// Killed inside a move across volumes: before the copy, with the copy beside
+// the target cut short, or with both copies whole before the source goes
+// (core/win32/FileFaults.h, LB_FAULT_IN_COPY), then run again: every file is
+// whole in the library and no part of a copy is taken for the file. The
+// 64-bit lane kills at each step of the first five moves, the emulated 32-bit
+// lane at one of them, which the seed picks (LB_KILL_SEED repeats it).
+TEST(KillOnTestVolumes, AnUpdateKilledInsideAMoveAcrossVolumesEndsWhole) {
+    const char* volume = std::getenv("LB_SMALL_VOLUME");
+    if (volume == nullptr)
+        GTEST_SKIP() << "needs the drives of tools/with-test-volumes.sh";
+    // The library's two titles and two user files make five moves across.
+    const int kSteps = 5 * 3;
+    const char* seedText = std::getenv("LB_KILL_SEED");
+    const unsigned seed = seedText != nullptr ? static_cast<unsigned>(std::atoi(seedText))
+                                              : static_cast<unsigned>(GetTickCount());
+#if defined(_WIN64)
+    const int first = 1, last = kSteps;
+#else
+    const int first = 1 + static_cast<int>(seed % kSteps), last = first;
+#endif
+    std::printf("killed inside moves across volumes, steps %d to %d: seed %u (LB_KILL_SEED)\n",
+                first, last, seed);
+    std::fflush(stdout);
+    for (int step = first; step <= last && !testing::Test::HasFailure(); ++step) {
+        SCOPED_TRACE("killed at step " + std::to_string(step) + " of the moves across volumes");
+        AcrossVolumes run(volume);
+        ASSERT_TRUE(run.Seed());
+        {
+            const ScopedVariable kill("LB_FAULT_IN_COPY", std::to_string(step).c_str());
+            const DWORD code = RunChild(0);
+            ASSERT_EQ(kFaultExitCode, code) << ExitCodeText(code);
+        }
+        ASSERT_EQ(0u, RunChild(0));
+        run.ExpectEveryFileWholeInTheLibrary();
     }
 }
 

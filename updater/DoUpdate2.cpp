@@ -47,11 +47,39 @@ void SetOwnedCopy(TMap& map, const TString& name, const TString& value) {
 
 TDoUpdate2::TDoUpdate2(const TRegKey& titleKey, const TString& folder,
                        const TString& earlierMediaFolder)
-    : TTitle2(folder), titleKey(titleKey), earlierMediaFolder(earlierMediaFolder) {}
+    : TTitle2(folder),
+      ownTitleKey(static_cast<const char*>(nullptr)),
+      titleKey(titleKey),
+      earlierMediaFolder(earlierMediaFolder) {}
+
+namespace {
+
+// The longest name of a title's own key that this object reads: "parameters".
+const int kLongestItemName = 10;
+
+}  // namespace
+
+TDoUpdate2::TDoUpdate2(const TRegKey& moviesKey, const TString& titleKeyName, const TString& folder,
+                       const TString& earlierMediaFolder)
+    : TTitle2(folder),
+      ownTitleKey(static_cast<const char*>(nullptr)),
+      titleKey(KeyPathFits(titleKeyName, kLongestItemName) ? moviesKey : ownTitleKey),
+      earlierMediaFolder(earlierMediaFolder) {
+    if (&titleKey == &moviesKey)
+        titleKeyPath = titleKeyName + '\\';
+    else
+        ownTitleKey.ReopenAsSubKey(moviesKey, titleKeyName);
+}
+
+// The path of the key `name` of the title below the key this object reads
+// through; the invalid string (which names no key) when it cannot be made.
+TString TDoUpdate2::PathOfItem(const TString& name) const {
+    return titleKeyPath.IsValid() && titleKeyPath.Length() == 0 ? name : titleKeyPath + name;
+}
 
 TString TDoUpdate2::ReadItem(Vocab item) {
     bool found = false;
-    const TString value = ReadSubKeyValue(titleKey, Word(item), found);
+    const TString value = ReadSubKeyValue(titleKey, PathOfItem(Word(item)), found);
     if (found)
         NoteReadKey(titleEntry, Word(item));
     return value;
@@ -187,7 +215,7 @@ bool TDoUpdate2::Rewrite() {
 void TDoUpdate2::MoveUrlTableFiles(TUrlWriter& urls) {
     // The walk of the catalogue has made the player key already, so this
     // cursor opens the table straight away.
-    TSubKeyCursor cursor(titleKey, Word(Vocab::urltable));
+    TSubKeyCursor cursor(titleKey, PathOfItem(Word(Vocab::urltable)));
     if (cursor.IsClosed())
         return;
     const int tableEntry = NoteReadKey(titleEntry, Word(Vocab::urltable));
@@ -322,7 +350,7 @@ void TDoUpdate2::NoteKept(const TString& relative) {
 void TDoUpdate2::WriteParameters() {
     TDataScope group(*this, Word(Vocab::parameters));
     TMap values(DeleteStringValue);
-    TSubKeyCursor cursor(titleKey, Word(Vocab::parameters));
+    TSubKeyCursor cursor(titleKey, PathOfItem(Word(Vocab::parameters)));
     const int parametersEntry = cursor.IsClosed()
                                     ? TCatalogueKeys::kLost
                                     : NoteReadKey(titleEntry, Word(Vocab::parameters));

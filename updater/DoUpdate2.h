@@ -21,6 +21,13 @@ public:
     // earlierMediaFolder: the earlier version's media folder (console folder +
     // "content\zylmedia\"); empty when no console folder is known.
     TDoUpdate2(const TRegKey& titleKey, const TString& folder, const TString& earlierMediaFolder);
+    // The same for the title key `titleKeyName` of `moviesKey`, which is not
+    // opened on its own: each of its keys is reached by its path below
+    // `moviesKey` (one registry call less for the title's own key, and one
+    // for its closing). A title key whose name is too long for such a path
+    // (the registry takes 255 characters) is opened as before.
+    TDoUpdate2(const TRegKey& moviesKey, const TString& titleKeyName, const TString& folder,
+               const TString& earlierMediaFolder);
     ~TDoUpdate2() override = default;
 
     // Prepares the title folder, moves the icon and settles the main URL.
@@ -77,6 +84,7 @@ public:
 
 private:
     TString ReadItem(Vocab item);
+    TString PathOfItem(const TString& name) const;
     int NoteReadKey(int parent, const TString& name);
     bool MakeFreshTitleFolder();
     bool NotingTree() const;
@@ -95,10 +103,12 @@ private:
     void WriteParameters();
     void WriteMisc();
 
-    const TRegKey& titleKey;
-    TString sourceUrl;  // the title's main URL, set by Open
-    TString oldFolder;  // where the earlier version kept the files, set by Open
-    TString movieDir;   // oldFolder relative to the earlier version's media folder
+    TRegKey ownTitleKey;      // the title's key where its paths below the movies key are too long
+    const TRegKey& titleKey;  // the title's key, or the movies key that holds it
+    TString titleKeyPath;     // empty, or the title key's name and a backslash
+    TString sourceUrl;        // the title's main URL, set by Open
+    TString oldFolder;        // where the earlier version kept the files, set by Open
+    TString movieDir;         // oldFolder relative to the earlier version's media folder
     bool movieDirRead = false;
     const TString& earlierMediaFolder;
     bool resuming = false;

@@ -13,6 +13,11 @@ TString ReadSubKeyValue(const TRegKey& key, const TString& name, bool& found) {
     return key.ReadSubKeyText(name, found);
 }
 
+bool KeyPathFits(const TString& keyName, int longestBelow) {
+    const int kLongestKeyPath = 255;
+    return keyName.IsValid() && keyName.Length() + 1 + longestBelow <= kLongestKeyPath;
+}
+
 int ParsePosition(const TString& text) {
     const long value = std::strtol(text.CStr(), nullptr, 10);
     if (value > INT_MAX)
@@ -28,6 +33,8 @@ int ReadTitlePosition(const TRegKey& moviesKey, const TString& titleKeyName) {
 }
 
 int ReadTitlePosition(const TRegKey& moviesKey, const TString& titleKeyName, bool& found) {
-    return ParsePosition(
-        ReadSubKeyValue(moviesKey, titleKeyName + '\\' + Word(Vocab::position), found));
+    const TString position = Word(Vocab::position);
+    if (KeyPathFits(titleKeyName, position.Length()))
+        return ParsePosition(ReadSubKeyValue(moviesKey, titleKeyName + '\\' + position, found));
+    return ParsePosition(ReadSubKeyValue(moviesKey.OpenSubKey(titleKeyName), position, found));
 }

@@ -148,8 +148,8 @@ void TUpdateMovieAction::Rebuild(int index, const TTitlePlan& plan,
         if (RanOutOfMemory(journal_.RunStop(), "recording a title") || Stopped())
             return;
     }
-    const TRegKey titleKey = moviesKey.OpenSubKey(titleKeyName);
-    Migrate(titleKey, titleFolderName, resuming, !holdsEarlierFiles, migration, notes);
+    Migrate(moviesKey, titleKeyName, titleFolderName, resuming, !holdsEarlierFiles, migration,
+            notes);
     // A title that misses a file or an address for want of memory is not
     // filed; the next run goes on with its staging copy.
     if (RanOutOfMemory(journal_.RunStop(), "rebuilding a title"))
@@ -179,10 +179,12 @@ bool TUpdateMovieAction::ClearRemains(const TString& titleFolderName, TString& n
 
 // Rebuilds the title in the staging folder; metadata.txt is complete when
 // this returns.
-void TUpdateMovieAction::Migrate(const TRegKey& titleKey, const TString& titleFolderName,
-                                 bool resuming, bool ownCopy, TMigration& migration,
-                                 TString& notes) {
-    TDoUpdate2 title(titleKey, context_.stagingFolder + titleFolderName + '\\',
+void TUpdateMovieAction::Migrate(const TRegKey& moviesKey, const TString& titleKeyName,
+                                 const TString& titleFolderName, bool resuming, bool ownCopy,
+                                 TMigration& migration, TString& notes) {
+    // The title's keys are read by their paths below the movies key, without
+    // a handle to the title key of its own.
+    TDoUpdate2 title(moviesKey, titleKeyName, context_.stagingFolder + titleFolderName + '\\',
                      context_.earlierMediaOnDisk);
     if (resuming)
         title.ResumeMoves(ownCopy);

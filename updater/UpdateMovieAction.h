@@ -41,8 +41,9 @@ private:
     void RecordCategoryKeys();
     void Rebuild(int index, const TTitlePlan& plan, const TString& categoryFolderName,
                  const TString& titleFolderName, TMigration& migration, TString& notes);
-    void Migrate(const TRegKey& titleKey, const TString& titleFolderName, bool resuming,
-                 bool ownCopy, TMigration& migration, TString& notes);
+    void Migrate(const TRegKey& moviesKey, const TString& titleKeyName,
+                 const TString& titleFolderName, bool resuming, bool ownCopy, TMigration& migration,
+                 TString& notes);
     void NoteKeptFiles(const TDoUpdate2& title, TString& notes);
     void StopForFailedWrite(const TDoUpdate2& title);
     void File(int index, const TString& categoryFolderName, const TString& titleFolderName,

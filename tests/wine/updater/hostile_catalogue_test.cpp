@@ -53,6 +53,7 @@ TEST_F(HostileCatalogueTest, EveryTitleIsMigratedFiledAndLoggedWithAllItsFiles) 
     earlier.Title("con.txt", "xyz://site/games/conquest.vng");
     earlier.Title("Pinball", "xyz://site/games/pinball.vng")
         .TitleKey("t2" + std::string(253, 'p'))
+        .Position(3)
         .With("xyz://site/games/pinball/table.bin")
         .UrlKey("u1" + std::string(253, 'u'))
         .With("xyz://site/games/pinball/ball.bin")
@@ -123,8 +124,9 @@ TEST_F(HostileCatalogueTest, EveryTitleIsMigratedFiledAndLoggedWithAllItsFiles) 
         EXPECT_FALSE(root.Exists(staged)) << staged;
     }
 
-    // The order files: one per category folder, none taken by a title.
-    EXPECT_EQ(root.ReadBytes("New\\content\\Sports\\metadata.txt"), "_con.txt, Pinball, _Aux\r\n");
+    // The order files: one per category folder, none taken by a title; the
+    // title behind the longest key keeps the position it was given.
+    EXPECT_EQ(root.ReadBytes("New\\content\\Sports\\metadata.txt"), "_con.txt, _Aux, Pinball\r\n");
     EXPECT_EQ(root.ReadBytes("New\\content\\_CON\\metadata.txt"), "Chess\r\n");
     EXPECT_FALSE(root.IsFolder("New\\content\\Arcade\\metadata.txt"));
     EXPECT_EQ(root.ReadBytes("New\\content\\Arcade\\metadata.txt"), "metadata.txt #2\r\n");

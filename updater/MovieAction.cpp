@@ -20,7 +20,7 @@ void TMovieAction::WalkCategory(const TRegKey& categories, const TString& name,
                                 LbProgressCallback callback, FILE* log) {
     categoryKeyName = name;
     categoryName = ReadSubKeyValue(categories, name);
-    moviesKey = categories.OpenSubKey(name).OpenSubKey(Word(Vocab::movies2));
+    moviesKey = OpenKeyBelow(categories, name, Word(Vocab::movies2));
     BeginCategory();
     WalkTitles(callback, log);
     EndCategory();

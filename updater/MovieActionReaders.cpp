@@ -18,6 +18,12 @@ bool KeyPathFits(const TString& keyName, int longestBelow) {
     return keyName.IsValid() && keyName.Length() + 1 + longestBelow <= kLongestKeyPath;
 }
 
+TRegKey OpenKeyBelow(const TRegKey& key, const TString& name, const TString& below) {
+    if (KeyPathFits(name, below.Length()))
+        return key.OpenSubKey(name + '\\' + below);
+    return key.OpenSubKey(name).OpenSubKey(below);
+}
+
 int ParsePosition(const TString& text) {
     const long value = std::strtol(text.CStr(), nullptr, 10);
     if (value > INT_MAX)

@@ -14,6 +14,10 @@ TString ReadSubKeyValue(const TRegKey& key, const TString& name, bool& found);
 // of `longestBelow` characters fits the registry's 255 characters.
 bool KeyPathFits(const TString& keyName, int longestBelow);
 
+// The existing key `below` of the subkey `name` of `key`, opened by its path
+// with one call where the path fits, else in two steps.
+TRegKey OpenKeyBelow(const TRegKey& key, const TString& name, const TString& below);
+
 // The recorded position of a title: the decimal text read as by atoi, held
 // to the 32-bit range.
 int ParsePosition(const TString& text);

@@ -5,6 +5,7 @@
 #include <commctrl.h>  // after windows.h, whose types it uses
 
 #include "bench/wine/Seconds.h"
+#include "bench/wine/ServerStallWatch.h"
 #include "hosts/setup/SetupBlock.h"
 
 namespace {
@@ -32,6 +33,27 @@ void DrainMessages() {
     }
 }
 
+// Seconds of the performance counter's ticks.
+double SecondsOfTicks(LONGLONG ticks) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(ticks) / static_cast<double>(frequency.QuadPart);
+}
+
+// The longest wait and the longest wait less the server's pauses within it.
+void TellWaitsApart(const MessageProber& prober, const ServerStallWatch& server,
+                    InstallMeasure& measure) {
+    measure.longestGap = prober.Longest();
+    measure.longestGapServerSeconds =
+        SecondsOfTicks(server.StalledWithin(measure.longestGap.sent, measure.longestGap.answered));
+    for (const MessageProber::Gap& trip : prober.RoundTrips()) {
+        MessageProber::Gap own = trip;
+        own.seconds = trip.seconds - SecondsOfTicks(server.StalledWithin(trip.sent, trip.answered));
+        if (own.seconds > measure.longestOwnGap.seconds)
+            measure.longestOwnGap = own;
+    }
+}
+
 }  // namespace
 
 bool MeasureInstall(LbDoInstallFunction doInstall, const std::string& installFolder,
@@ -46,6 +68,7 @@ bool MeasureInstall(LbDoInstallFunction doInstall, const std::string& installFol
     block.SetWindow(setup);
     ResetCallCounts();
     ResetPumpWatch();
+    ServerStallWatch server;
     MessageProber prober(setup);
     LARGE_INTEGER start;
     LARGE_INTEGER end;
@@ -54,9 +77,10 @@ bool MeasureInstall(LbDoInstallFunction doInstall, const std::string& installFol
     QueryPerformanceCounter(&end);
     EndPumpWatch();
     prober.Stop();
+    server.Stop();
     measure.seconds = SecondsBetween(start, end);
     measure.stretches = PumpWatchResult();
-    measure.longestGap = prober.Longest();
+    TellWaitsApart(prober, server, measure);
     measure.probes = prober.Probes();
     DestroyWindow(setup);
     DrainMessages();

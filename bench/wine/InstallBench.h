@@ -14,6 +14,9 @@ struct InstallMeasure {
     double seconds = 0;  // DoInstall's time
     PumpStretches stretches;
     MessageProber::Gap longestGap;
+    double longestGapServerSeconds = 0;  // of it, the Wine server's pauses (ServerStallWatch.h)
+    // The longest wait less the server's pauses within it: the DLL's own.
+    MessageProber::Gap longestOwnGap;
     int probes = 0;
 };
 

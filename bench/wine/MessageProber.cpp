@@ -32,9 +32,13 @@ void MessageProber::ProbeUntilStopped() {
         QueryPerformanceCounter(&sent);
         DWORD_PTR result = 0;
         SendMessageTimeoutA(window_, WM_NULL, 0, 0, SMTO_NORMAL, kProbeTimeoutMs, &result);
-        const double seconds = SecondsSince(sent);
-        if (seconds > longest_.seconds)
-            longest_ = Gap{seconds, startPhase, CurrentPumpPhase()};
+        LARGE_INTEGER answered;
+        QueryPerformanceCounter(&answered);
+        const Gap trip{SecondsBetween(sent, answered), startPhase, CurrentPumpPhase(),
+                       sent.QuadPart, answered.QuadPart};
+        if (trip.seconds > longest_.seconds)
+            longest_ = trip;
+        trips_.push_back(trip);
         ++probes_;
         Sleep(kProbeIntervalMs);
     }

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <vector>
 
 class MessageProber {
 public:
@@ -27,9 +28,13 @@ public:
         double seconds = 0;
         int startPhase = 0;
         int endPhase = 0;
+        LONGLONG sent = 0;  // performance counter ticks
+        LONGLONG answered = 0;
     };
     // Read after Stop.
     Gap Longest() const { return longest_; }
+    // Every round trip, in the order sent.
+    const std::vector<Gap>& RoundTrips() const { return trips_; }
     int Probes() const { return probes_; }
 
 private:
@@ -40,5 +45,6 @@ private:
     HANDLE thread_;
     std::atomic<bool> stop_;
     Gap longest_;
+    std::vector<Gap> trips_;
     int probes_;
 };

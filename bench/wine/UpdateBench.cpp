@@ -330,14 +330,17 @@ void PrintPumps(const std::vector<Result>& results) {
         "two pumps of the setup program's messages (the journal's included), by phase,\n"
         "beside the calls of the median title step (report to report); and the longest\n"
         "time the setup window went without answering WM_NULL, sent from a second thread\n"
-        "every 20 ms, with the phases it began and ended in, against the median title step;\n"
+        "every 20 ms, with the phases it began and ended in, against the median title step,\n"
+        "and how much of it the Wine server answered no one (it saves the whole registry\n"
+        "to its file every 30 s, and every thread's registry and most file calls wait);\n"
+        "then the longest such wait less the server's pauses, the DLL's own, and its ratio;\n"
         "last, the longest time between two pumps as the DLL's thread saw it, its calls\n"
         "and the phase it ended in:\n");
     std::printf("%7s %5s %9s %6s", "titles", "cats", "install s", "step");
     for (int phase = 0; phase < kPumpPhases; ++phase)
         std::printf(" %9s", PumpPhaseName(phase));
-    std::printf(" %8s %8s %-19s %6s %10s\n", "step ms", "gap ms", "gap phases", "ratio",
-                "stretch ms");
+    std::printf(" %8s %8s %-19s %6s %9s %8s %-10s %6s %10s\n", "step ms", "gap ms", "gap phases",
+                "ratio", "server ms", "own ms", "own phase", "own", "stretch ms");
     for (const Result& result : results) {
         const PumpStretches& stretches = result.install.stretches;
         const MessageProber::Gap& gap = result.install.longestGap;
@@ -350,9 +353,12 @@ void PrintPumps(const std::vector<Result>& results) {
             gap.startPhase == gap.endPhase
                 ? PumpPhaseName(gap.endPhase)
                 : std::string(PumpPhaseName(gap.startPhase)) + ".." + PumpPhaseName(gap.endPhase);
-        std::printf(" %8.1f %8.1f %-19s %6.1f %10.1f %lld %s\n", stepSeconds * 1000,
-                    gap.seconds * 1000, phases.c_str(),
+        const MessageProber::Gap& own = result.install.longestOwnGap;
+        std::printf(" %8.1f %8.1f %-19s %6.1f %9.1f %8.1f %-10s %6.1f %10.1f %lld %s\n",
+                    stepSeconds * 1000, gap.seconds * 1000, phases.c_str(),
                     stepSeconds > 0 ? gap.seconds / stepSeconds : 0.0,
+                    result.install.longestGapServerSeconds * 1000, own.seconds * 1000,
+                    PumpPhaseName(own.endPhase), stepSeconds > 0 ? own.seconds / stepSeconds : 0.0,
                     stretches.longestStretchSeconds * 1000, stretches.longestStretchCalls,
                     PumpPhaseName(stretches.longestStretchPhase));
     }

@@ -107,6 +107,25 @@ void CountNew(char kind, const std::string& path, uint64_t hash,
     // left.
 }
 
+// What the end state needs read of the library as the update leaves it: the
+// size of each file a filed title holds but its metadata.txt, read once for
+// its "vntotalsize" (one call a file: no call tells the sizes of two), and
+// each category folder listed once for the positions pass, whose order
+// starts from the listing's (one call for each title folder, and three for
+// the listing's start, end and close).
+void CountLibraryReads(char kind, const std::string& path, PhysicalCalls& floor) {
+    if (!StartsWith(path, kNewContent))
+        return;
+    const std::string below = path.substr(sizeof kNewContent - 1);
+    const int depth = Backslashes(below);
+    if (kind == 'F' && depth >= 2 && !(depth == 2 && LastName(below) == "metadata.txt"))
+        ++floor.fileSystem[kPhaseTitles];
+    if (kind == 'D' && depth == 0)
+        floor.fileSystem[kPhasePositions] += 3;
+    if (kind == 'D' && depth == 1)
+        ++floor.fileSystem[kPhasePositions];
+}
+
 }  // namespace
 
 PhysicalCalls CountPhysicalFloor(const EndState& before, const EndState& after, int titles) {
@@ -123,6 +142,7 @@ PhysicalCalls CountPhysicalFloor(const EndState& before, const EndState& after, 
             CountGone(kind, path, floor);
     }
     for (const auto& entry : after.entries) {
+        CountLibraryReads(entry.first[0], Lower(entry.first.substr(2)), floor);
         const auto earlier = before.entries.find(entry.first);
         if (earlier != before.entries.end() && earlier->second == entry.second)
             continue;

@@ -11,7 +11,9 @@
 //     each folder that is new made once; each title filed with one rename of
 //     its staged folder; each file with bytes no file had before
 //     (metadata.txt, order files, the log) opened, written and closed: three
-//     calls, and one buffered write.
+//     calls, and one buffered write; the size of each file a filed title
+//     holds read once, for its "vntotalsize"; each category folder listed
+//     once for the positions pass, whose order starts from the listing's.
 // The journal is not counted: it is the update's own, beside the world.
 // The items fall in the phase that does them: the catalogue's reads and the
 // titles' files, folders and metadata.txt in the titles phase; the order

@@ -15,25 +15,23 @@
 
 class ServerStallWatch {
 public:
-    struct Stall {
-        LONGLONG start = 0;  // performance counter ticks
-        LONGLONG end = 0;
-    };
-
     ServerStallWatch();
     ~ServerStallWatch();
     ServerStallWatch(const ServerStallWatch&) = delete;
     ServerStallWatch& operator=(const ServerStallWatch&) = delete;
 
     void Stop();
-    // Read after Stop.
-    const std::vector<Stall>& Stalls() const { return stalls_; }
-    // The ticks of the stalls that lie within [start, end].
+    // Read after Stop: the ticks of the stalls that lie within [start, end].
     LONGLONG StalledWithin(LONGLONG start, LONGLONG end) const;
 
 private:
     static DWORD WINAPI Watch(void* watch);
     void WatchUntilStopped();
+
+    struct Stall {
+        LONGLONG start = 0;  // performance counter ticks
+        LONGLONG end = 0;
+    };
 
     HANDLE thread_;
     std::atomic<bool> stop_;

@@ -17,13 +17,17 @@ namespace FileFaults {
 
 const UINT kExitCode = 99;
 
+// The steps still allowed before the k-th that the environment variable
+// names (counted from 1); negative when it names none.
+inline long StepsBeforeFault(const char* variable) {
+    const char* text = std::getenv(variable);
+    const long at = text != nullptr ? std::strtol(text, nullptr, 10) : 0;
+    return at > 0 ? at - 1 : -1L;
+}
+
 // Operations still allowed before the fault; negative when no fault is asked for.
 inline long& OperationsBeforeFault() {
-    static long left = [] {
-        const char* text = std::getenv("LB_FAULT_AT");
-        long at = text != nullptr ? std::strtol(text, nullptr, 10) : 0;
-        return at > 0 ? at - 1 : -1L;
-    }();
+    static long left = StepsBeforeFault("LB_FAULT_AT");
     return left;
 }
 
@@ -48,29 +52,28 @@ inline void CountOperation() {
 // steps: the copy beside the target, its rename into place (the copy is then
 // first cut to half its length, as a kill inside the copy leaves it), and the
 // deletion of the source. `partial` names the copy at its rename, else null.
+inline void CutToHalf(const char* path) {
+    SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
+    HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    const DWORD length = GetFileSize(file, nullptr);
+    if (length != INVALID_FILE_SIZE) {
+        SetFilePointer(file, static_cast<LONG>(length / 2), nullptr, FILE_BEGIN);
+        SetEndOfFile(file);
+    }
+    CloseHandle(file);
+}
+
 inline void CountCopyStep(const char* partial) {
-    static long left = [] {
-        const char* text = std::getenv("LB_FAULT_IN_COPY");
-        long at = text != nullptr ? std::strtol(text, nullptr, 10) : 0;
-        return at > 0 ? at - 1 : -1L;
-    }();
+    static long left = StepsBeforeFault("LB_FAULT_IN_COPY");
     if (left < 0)
         return;
     if (left-- > 0)
         return;
-    if (partial != nullptr) {
-        SetFileAttributesA(partial, FILE_ATTRIBUTE_NORMAL);
-        HANDLE copy = CreateFileA(partial, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (copy != INVALID_HANDLE_VALUE) {
-            const DWORD length = GetFileSize(copy, nullptr);
-            if (length != INVALID_FILE_SIZE) {
-                SetFilePointer(copy, static_cast<LONG>(length / 2), nullptr, FILE_BEGIN);
-                SetEndOfFile(copy);
-            }
-            CloseHandle(copy);
-        }
-    }
+    if (partial != nullptr)
+        CutToHalf(partial);
     TerminateProcess(GetCurrentProcess(), kExitCode);
 }
 
@@ -92,11 +95,7 @@ inline void NoteCommit(std::FILE* file) {
 // records) fails as on a full disk, and the process goes on: a test sees what
 // the update does with a record it could not keep.
 inline bool AppendFails() {
-    static long left = [] {
-        const char* text = std::getenv("LB_FAIL_APPEND_AT");
-        long at = text != nullptr ? std::strtol(text, nullptr, 10) : 0;
-        return at > 0 ? at - 1 : -1L;
-    }();
+    static long left = StepsBeforeFault("LB_FAIL_APPEND_AT");
     if (left < 0)
         return false;
     return left-- == 0;

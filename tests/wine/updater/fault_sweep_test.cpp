@@ -46,12 +46,16 @@ const char kLogName[] = "UpgradeLog.txt";
 // path holds its text (core/win32/FileFaults.h).
 const char kFolderRenameFault[] = "LB_FAIL_FOLDER_RENAMES_OF";
 
-// The seed of a sampled sweep: LB_SWEEP_SEED when set, so that a run can be
-// repeated, else one of its own.
-unsigned SweepSeed() {
-    const char* text = std::getenv("LB_SWEEP_SEED");
+// The seed of a sampled sweep: the environment variable's when set, so that a
+// run can be repeated, else one of its own.
+unsigned SeedFrom(const char* variable) {
+    const char* text = std::getenv(variable);
     return text != nullptr ? static_cast<unsigned>(std::strtoul(text, nullptr, 10))
                            : static_cast<unsigned>(GetTickCount());
+}
+
+unsigned SweepSeed() {
+    return SeedFrom("LB_SWEEP_SEED");
 }
 
 // An environment variable the child processes inherit while it lives, so
@@ -835,9 +839,7 @@ TEST(KillOnTestVolumes, AnUpdateAcrossVolumesKilledAnywhereEndsWhole) {
     // Every third change, from a start the seed picks (LB_KILL_SEED repeats
     // a run): the sweep stays within seconds, and runs over every change in
     // turn.
-    const char* seedText = std::getenv("LB_KILL_SEED");
-    const unsigned seed = seedText != nullptr ? static_cast<unsigned>(std::atoi(seedText))
-                                              : static_cast<unsigned>(GetTickCount());
+    const unsigned seed = SeedFrom("LB_KILL_SEED");
     std::printf("kill sweep across volumes: seed %u (LB_KILL_SEED)\n", seed);
     const int kStride = 3;
     for (int k = 1 + static_cast<int>(seed % kStride);
@@ -865,9 +867,7 @@ TEST(KillOnTestVolumes, AnUpdateKilledInsideAMoveAcrossVolumesEndsWhole) {
         GTEST_SKIP() << "needs the drives of tools/with-test-volumes.sh";
     // The library's two titles and two user files make five moves across.
     const int kSteps = 5 * 3;
-    const char* seedText = std::getenv("LB_KILL_SEED");
-    const unsigned seed = seedText != nullptr ? static_cast<unsigned>(std::atoi(seedText))
-                                              : static_cast<unsigned>(GetTickCount());
+    const unsigned seed = SeedFrom("LB_KILL_SEED");
 #if defined(_WIN64)
     const int first = 1, last = kSteps;
 #else

@@ -15,6 +15,11 @@ public:
     TRegKey(const TRegKey& parent, const TString& name);  // existing subkey, never created
     TRegKey(const TRegKey& other);
     TRegKey& operator=(const TRegKey& other);
+    // Taking over a key that is going (a key returned by value, say) keeps
+    // its handle: the same key as a copy, without a second handle to close.
+    // The key taken from is left closed.
+    TRegKey(TRegKey&& other) noexcept;
+    TRegKey& operator=(TRegKey&& other) noexcept;
     virtual ~TRegKey();
 
     bool IsClosed() const;
@@ -48,6 +53,10 @@ public:
     void ReopenAsSubKey(const TRegKey& parent, const TString& name);
 
 protected:
+    // Holds the handle of `other` without a handle of its own; whoever calls
+    // this forgets it again before this key closes.
+    void ShareHandleOf(const TRegKey& other);
+
     RegistryHandle handle_;
 };
 
@@ -60,6 +69,15 @@ public:
     // neither opens nor makes the player key: for walks that must make no
     // key, and for those below a walk that has made the player key already.
     TSubKeyCursor(const TRegKey& parent, const TString& name);
+    // A walk over the subkeys of `walked` through its own handle, which the
+    // cursor neither copies nor closes, so `walked` must outlive the cursor.
+    // It neither opens nor makes the player key: for walks below one that
+    // has made it already.
+    struct BorrowWalked {};
+    TSubKeyCursor(const TRegKey& walked, BorrowWalked);
+    ~TSubKeyCursor() override;
+    TSubKeyCursor(const TSubKeyCursor&) = delete;
+    TSubKeyCursor& operator=(const TSubKeyCursor&) = delete;
     bool NextName(TString& name);
     bool NextKey(TRegKey& key);
     // After the walk: false when a subkey could not be read, which ended the
@@ -71,4 +89,5 @@ private:
 
     unsigned remaining_;
     bool failed_;
+    bool borrowed_ = false;
 };

@@ -27,7 +27,9 @@ void TMovieAction::WalkCategory(const TRegKey& categories, const TString& name,
 }
 
 void TMovieAction::WalkTitles(LbProgressCallback callback, FILE* log) {
-    TSubKeyCursor cursor(moviesKey);
+    // The categories' cursor has made the player key, and the titles are
+    // listed through the movies key's own handle, which the reads use too.
+    TSubKeyCursor cursor(moviesKey, TSubKeyCursor::BorrowWalked());
     while (!Stopped() && cursor.NextName(titleKeyName)) {
         titleName = ReadSubKeyValue(moviesKey, titleKeyName);
         Visit(callback, log);

@@ -85,6 +85,23 @@ TRegKey& TRegKey::operator=(const TRegKey& other) {
     return *this;
 }
 
+TRegKey::TRegKey(TRegKey&& other) noexcept : handle_(other.handle_) {
+    other.handle_ = nullptr;
+}
+
+TRegKey& TRegKey::operator=(TRegKey&& other) noexcept {
+    if (&other == this)
+        return *this;
+    Close();
+    handle_ = other.handle_;
+    other.handle_ = nullptr;
+    return *this;
+}
+
+void TRegKey::ShareHandleOf(const TRegKey& other) {
+    handle_ = other.handle_;
+}
+
 TRegKey::~TRegKey() {
     Close();
 }
@@ -273,6 +290,18 @@ TSubKeyCursor::TSubKeyCursor(const TRegKey& parent, const TString& name)
     // the player key is left as it is.
     ReopenAsSubKey(parent, name);
     CountSubKeys();
+}
+
+TSubKeyCursor::TSubKeyCursor(const TRegKey& walked, BorrowWalked)
+    : TRegKey(static_cast<const char*>(nullptr)), remaining_(0), failed_(false), borrowed_(true) {
+    ShareHandleOf(walked);
+    CountSubKeys();
+}
+
+TSubKeyCursor::~TSubKeyCursor() {
+    // A borrowed handle stays open for the key it belongs to.
+    if (borrowed_)
+        handle_ = nullptr;
 }
 
 void TSubKeyCursor::CountSubKeys() {

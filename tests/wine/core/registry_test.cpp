@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Allocation.h"
@@ -114,6 +115,35 @@ TEST_F(RegKeyTest, NextKeyOpensEachSubKey) {
     ASSERT_TRUE(key.ReadValue(value));
     EXPECT_EQ(value, "one");
     EXPECT_FALSE(cursor.NextKey(key));
+}
+
+TEST_F(RegKeyTest, ABorrowingCursorWalksThroughTheKeyAndLeavesItOpen) {
+    sandbox.SetDefaultValue(std::string(kWalkedPath) + "\\first", "one");
+    sandbox.MakeKey(std::string(kWalkedPath) + "\\second");
+    TRegKey walked(kWalkedPath);
+    std::vector<std::string> names;
+    {
+        TSubKeyCursor cursor(walked, TSubKeyCursor::BorrowWalked());
+        TString name;
+        while (cursor.NextName(name))
+            names.push_back(name.CStr());
+    }
+    EXPECT_EQ(Reversed(sandbox.SubKeyNames(kWalkedPath)), names);
+    // The walked key's own handle outlives the cursor, and no player key was made.
+    EXPECT_EQ(walked.ReadSubKeyText("first"), "one");
+    EXPECT_FALSE(sandbox.KeyExists(kPlayerKeyPath));
+}
+
+TEST_F(RegKeyTest, AKeyTakenOverIsTheSameKeyAndTheOneItCameFromIsClosed) {
+    sandbox.SetDefaultValue(std::string(kWalkedPath) + "\\first", "one");
+    TRegKey first(kWalkedPath);
+    TRegKey second(std::move(first));
+    EXPECT_TRUE(first.IsClosed());  // NOLINT(bugprone-use-after-move): the state asked for
+    EXPECT_EQ(second.ReadSubKeyText("first"), "one");
+    TRegKey third(kWalkedParentPath);
+    third = std::move(second);
+    EXPECT_TRUE(second.IsClosed());  // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(third.ReadSubKeyText("first"), "one");
 }
 
 TEST_F(RegKeyTest, CursorCreatesThePlayerKey) {

@@ -29,20 +29,27 @@ void RestoreOrderFile(const TSavedOrderFile& order, const TString& contentFolder
 
 }  // namespace
 
-void SaveOrderFile(TUpdateJournal& journal, const TString& categoryFolderName,
+bool SaveOrderFile(TUpdateJournal& journal, const TString& categoryFolderName,
                    const TString& path) {
     if (journal.HasOrderFile(categoryFolderName))
-        return;
+        return true;
+    // Most categories have no order file yet: one look tells it, without an
+    // open that fails first.
+    if (!PathExists(path.CStr())) {
+        journal.RecordOrderFile(categoryFolderName, TString(kMissingFile));
+        return false;
+    }
     int length = 0;
     char* bytes = ReadWholeFileBytes(path.CStr(), length);
-    TString saved(PathExists(path.CStr()) ? kUnreadableFile : kMissingFile);
+    TString saved(kUnreadableFile);
     if (bytes != nullptr) {
         const bool kept = HexText(bytes, length, saved);
         delete[] bytes;
         if (!kept)
-            return;
+            return true;
     }
     journal.RecordOrderFile(categoryFolderName, saved);
+    return true;
 }
 
 void RestoreOrderFiles(TUpdateJournal& journal, const TString& contentFolder) {

@@ -9,7 +9,9 @@ class TUpdateJournal;
 
 // Saves the order file at `path` (its bytes, or that it was not there, or that
 // it was there but could not be read) unless the journal holds it already.
-void SaveOrderFile(TUpdateJournal& journal, const TString& categoryFolderName, const TString& path);
+// False when it has just seen that no order file is there: a read of it now
+// would find none either.
+bool SaveOrderFile(TUpdateJournal& journal, const TString& categoryFolderName, const TString& path);
 
 // Puts back every saved order file below the content folder: the bytes as
 // they were, or no file where there was none. One that could not be read is

@@ -15,22 +15,22 @@ TString TPositionManager::OrderFilePath() const {
 }
 
 void TPositionManager::LoadOrder() {
-    ReadRanks();
+    ReadRanks(true);
     if (unsaved)
         SaveOrder();
 }
 
-void TPositionManager::ReadOrder() {
-    ReadRanks();
+void TPositionManager::ReadOrder(bool orderFileThere) {
+    ReadRanks(orderFileThere);
     // As the write that LoadOrder makes would number them.
     if (unsaved)
         positions.Renumber();
 }
 
-void TPositionManager::ReadRanks() {
+void TPositionManager::ReadRanks(bool orderFileThere) {
     positions.Clear();
     ListFolders();
-    unsaved = !OrderFileInLine();
+    unsaved = !OrderFileInLine(orderFileThere);
 }
 
 void TPositionManager::ListFolders() {
@@ -51,9 +51,9 @@ void TPositionManager::ListFolders() {
 
 // Ranks the titles the order file names by their places in it; true when the
 // file names exactly the titles listed (a file that cannot be read names none).
-bool TPositionManager::OrderFileInLine() {
+bool TPositionManager::OrderFileInLine(bool orderFileThere) {
     int length = 0;
-    char* text = ReadWholeFile(OrderFilePath().CStr(), length);
+    char* text = orderFileThere ? ReadWholeFile(OrderFilePath().CStr(), length) : nullptr;
     const bool inLine = ApplyOrderText(positions, text);
     delete[] text;
     return inLine;

@@ -25,8 +25,9 @@ public:
     // when the two disagree.
     void LoadOrder();
     // Fills the ranks as LoadOrder does, and leaves the order unsaved when
-    // the folder and its order file disagree.
-    void ReadOrder();
+    // the folder and its order file disagree. Without `orderFileThere` (the
+    // caller has just seen that there is none) the file is not opened.
+    void ReadOrder(bool orderFileThere = true);
     // Places the title folder `name` at the 1-based position (0 or less:
     // first), then writes the order file; false when it cannot be written.
     bool SetPosition(const TString& name, int position);
@@ -52,9 +53,9 @@ private:
     TPositionManager(const TPositionManager&) = delete;
     TPositionManager& operator=(const TPositionManager&) = delete;
 
-    void ReadRanks();
+    void ReadRanks(bool orderFileThere);
     void ListFolders();
-    bool OrderFileInLine();
+    bool OrderFileInLine(bool orderFileThere);
 
     bool requireMetadata;
     bool unsaved = false;

@@ -22,7 +22,8 @@ void TPositionsAction::BeginCategory() {
     EndCategory();
     const TString categoryFolderName = SafeFolderName(categoryName);
     const TString categoryFolder = context_.contentFolder + categoryFolderName + '\\';
-    SaveOrderFile(journal_, categoryFolderName, categoryFolder + Word(Vocab::metadata_txt));
+    const bool orderFileThere =
+        SaveOrderFile(journal_, categoryFolderName, categoryFolder + Word(Vocab::metadata_txt));
     // An order file changed before it is kept could not be put back: one the
     // journal could not save, for want of memory or of a disk, is not changed.
     if (RanOutOfMemory(journal_.RunStop(), "keeping a category's order file") ||
@@ -31,7 +32,7 @@ void TPositionsAction::BeginCategory() {
     manager = new (std::nothrow) TPositionManager(false);
     if (manager != nullptr) {
         manager->SetFolder(categoryFolder);
-        manager->ReadOrder();
+        manager->ReadOrder(orderFileThere);
     }
     defaultCategories.Remove(LowerCaseString(categoryName.CStr()).CStr());
 }

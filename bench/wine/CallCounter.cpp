@@ -117,11 +117,12 @@ bool g_found[kSlots];
 // Whether a slot's calls are registry or file-system calls (set when the
 // counter is installed), and who is told of each of them.
 bool g_systemCallSlot[kSlots];
-void (*g_systemCallObserver)() = nullptr;
+const char* g_slotNames[kSlots];
+void (*g_systemCallObserver)(const char*) = nullptr;
 
 void NoteCall(int slot) {
     if (g_systemCallObserver != nullptr && g_systemCallSlot[slot])
-        g_systemCallObserver();
+        g_systemCallObserver(g_slotNames[slot]);
 }
 int g_pendingPhase = -1;
 LARGE_INTEGER g_phaseStart[kCallPhases];
@@ -400,8 +401,10 @@ bool InstallCallCounter(HMODULE module) {
         reinterpret_cast<void*>(GetProcAddress(runtime, "vfprintf")));
     if (g_vfprintf == nullptr || !RedirectModule(module, Slots::Module))
         return false;
-    for (int slot = 0; slot < kWatchedCount; ++slot)
+    for (int slot = 0; slot < kWatchedCount; ++slot) {
         g_systemCallSlot[slot] = kWatched[slot].kind != CallKind::StreamWrite;
+        g_slotNames[slot] = kWatched[slot].name;
+    }
     // The run-time's writes are counted only when its import table shows them.
     RedirectModule(runtime, Slots::Runtime);
     ResetCallCounts();
@@ -412,7 +415,7 @@ bool CountCallsOfModule(HMODULE module) {
     return RedirectModule(module, Slots::All);
 }
 
-void ObserveSystemCalls(void (*observer)()) {
+void ObserveSystemCalls(void (*observer)(const char* name)) {
     g_systemCallObserver = observer;
 }
 

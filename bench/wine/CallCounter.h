@@ -38,8 +38,9 @@ void EnterCallPhase(int phase);
 // The phase the counts go to now.
 int CurrentCallPhase();
 // Has the observer told of each registry or file-system call counted, the
-// journal's included, as it is made; null tells no one.
-void ObserveSystemCalls(void (*observer)());
+// journal's included, as it is made, with the function's name; null tells no
+// one.
+void ObserveSystemCalls(void (*observer)(const char* name));
 
 // Empties the counts and starts again in the first phase.
 void ResetCallCounts();

@@ -52,6 +52,11 @@ void TellWaitsApart(const MessageProber& prober, const ServerStallWatch& server,
         if (own.seconds > measure.longestOwnGap.seconds)
             measure.longestOwnGap = own;
     }
+    const PumpStretches::Stretch within = LongestStretchWithin(
+        measure.stretches, measure.longestOwnGap.sent, measure.longestOwnGap.answered);
+    measure.ownGapStretchSeconds = SecondsOfTicks(within.end - within.start);
+    measure.ownGapSlowestCallSeconds = within.slowestCallSeconds;
+    measure.ownGapSlowestCall = within.slowestCall;
 }
 
 }  // namespace

@@ -17,6 +17,13 @@ struct InstallMeasure {
     double longestGapServerSeconds = 0;  // of it, the Wine server's pauses (ServerStallWatch.h)
     // The longest wait less the server's pauses within it: the DLL's own.
     MessageProber::Gap longestOwnGap;
+    // Within that wait, the longest time the DLL's thread went between two
+    // pumps: the rest of the wait was not the DLL's.
+    double ownGapStretchSeconds = 0;
+    // In that stretch, the longest time from one call to the next, and the
+    // function called at its start.
+    double ownGapSlowestCallSeconds = 0;
+    const char* ownGapSlowestCall = nullptr;
     int probes = 0;
 };
 

@@ -24,6 +24,12 @@ struct Watch {
     bool inTitleStep = false;
     long long titleStepCalls = 0;
     LARGE_INTEGER titleStepStart = {};
+    // The last call of the stretch, when it was made, and the longest time
+    // from one call of the stretch to the next.
+    const char* lastCall = nullptr;
+    LARGE_INTEGER lastCallStart = {};
+    double slowestCallSeconds = 0;
+    const char* slowestCall = nullptr;
     PumpStretches seen;
 };
 
@@ -44,7 +50,23 @@ void EndTitleStep() {
     g_watch.inTitleStep = false;
 }
 
-void OnSystemCall() {
+// The time since the stretch's last call ends that call's share.
+void EndLastCall(LARGE_INTEGER now) {
+    if (g_watch.lastCall == nullptr)
+        return;
+    const double seconds = SecondsBetween(g_watch.lastCallStart, now);
+    if (seconds > g_watch.slowestCallSeconds) {
+        g_watch.slowestCallSeconds = seconds;
+        g_watch.slowestCall = g_watch.lastCall;
+    }
+}
+
+void OnSystemCall(const char* name) {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    EndLastCall(now);
+    g_watch.lastCall = name;
+    g_watch.lastCallStart = now;
     const int phase = PhaseNow();
     if (phase != kPhaseTitles + 1)
         EndTitleStep();
@@ -57,14 +79,25 @@ void OnSystemCall() {
 
 // The stretch since the last pump ends.
 void EndStretch(int phase) {
-    const double seconds = SecondsSince(g_watch.lastPump);
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    const double seconds = SecondsBetween(g_watch.lastPump, now);
+    EndLastCall(now);
+    if (seconds > kNotedStretchSeconds) {
+        g_watch.seen.longStretches.push_back({g_watch.lastPump.QuadPart, now.QuadPart,
+                                              g_watch.callsSincePump, phase,
+                                              g_watch.slowestCallSeconds, g_watch.slowestCall});
+    }
+    g_watch.lastCall = nullptr;
+    g_watch.slowestCallSeconds = 0;
+    g_watch.slowestCall = nullptr;
     if (seconds > g_watch.seen.longestStretchSeconds) {
         g_watch.seen.longestStretchSeconds = seconds;
         g_watch.seen.longestStretchCalls = g_watch.callsSincePump;
         g_watch.seen.longestStretchPhase = phase;
     }
     g_watch.callsSincePump = 0;
-    QueryPerformanceCounter(&g_watch.lastPump);
+    g_watch.lastPump = now;
 }
 
 BOOL WINAPI WatchedPeekMessage(LPMSG message, HWND window, UINT first, UINT last, UINT remove) {
@@ -145,4 +178,17 @@ int CurrentPumpPhase() {
 
 PumpStretches PumpWatchResult() {
     return g_watch.seen;
+}
+
+PumpStretches::Stretch LongestStretchWithin(const PumpStretches& stretches, LONGLONG start,
+                                            LONGLONG end) {
+    PumpStretches::Stretch longest = {start, start, 0, kPumpPhaseCount, 0, nullptr};
+    for (const PumpStretches::Stretch& stretch : stretches.longStretches) {
+        PumpStretches::Stretch within = stretch;
+        within.start = std::max(stretch.start, start);
+        within.end = std::min(stretch.end, end);
+        if (within.end - within.start > longest.end - longest.start)
+            longest = within;
+    }
+    return longest;
 }

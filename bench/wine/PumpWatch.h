@@ -45,14 +45,36 @@ struct PumpStretches {
     double longestStretchSeconds = 0;
     long long longestStretchCalls = 0;
     int longestStretchPhase = kPumpPhaseCount;
+    // Every stretch between two pumps longer than kNotedStretchSeconds, in
+    // performance counter ticks: the DLL's own part in a long wait.
+    struct Stretch {
+        LONGLONG start;
+        LONGLONG end;
+        long long calls;
+        int phase;
+        // The longest time from one call to the next (or to the pump), and
+        // the function called at its start: a call that took long, or the
+        // DLL's own work after it.
+        double slowestCallSeconds;
+        const char* slowestCall;
+    };
+    std::vector<Stretch> longStretches;
     // Each title's step, from its report to the next (the last one to the
     // end of the titles phase): its calls, and its time in seconds.
     std::vector<long long> titleCalls;
     std::vector<double> titleSeconds;
 };
 
+// Stretches longer than this are kept in longStretches.
+const double kNotedStretchSeconds = 0.002;
+
 // What the watch saw since the last reset.
 PumpStretches PumpWatchResult();
+
+// The longest of the noted stretches within the ticks from `start` to `end`
+// (the part within them only); none gives a stretch of no length.
+PumpStretches::Stretch LongestStretchWithin(const PumpStretches& stretches, LONGLONG start,
+                                            LONGLONG end);
 
 // The median of the values (the lower middle one of an even count); 0 for none.
 template <class T>

@@ -7,7 +7,7 @@
 // tells how long that window went without answering, and how many calls the
 // DLL made between two pumps of its messages (InstallBench.h).
 //
-//   update_bench [--repeat R] [--detail] [CASE ...]
+//   update_bench [--repeat R] [--detail] [--install] [CASE ...]
 //
 // A case is TITLES (in 10 categories) or TITLES/CATEGORIES, either followed
 // by +FILES for one more title, in a category of its own, with that many
@@ -16,7 +16,7 @@
 // scratch folder and a scratch registry (HKEY_CURRENT_USER redirected); the
 // update, the floor and the install take turns, and the fastest of R runs of
 // each counts. --detail prints the calls per title of each imported function
-// as well.
+// as well; --install runs DoInstall alone, for its table only.
 #include <windows.h>
 
 #include <algorithm>
@@ -61,6 +61,7 @@ int CategoriesOf(const Case& run) {
 struct Options {
     int repeat = 1;
     bool detail = false;
+    bool installOnly = false;
     std::vector<Case> cases;
 };
 
@@ -84,6 +85,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.repeat = std::max(1, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--detail") == 0) {
             options.detail = true;
+        } else if (std::strcmp(argv[i], "--install") == 0) {
+            options.installOnly = true;
         } else if (ParseCase(argv[i], parsed)) {
             options.cases.push_back(parsed);
         } else {
@@ -333,14 +336,16 @@ void PrintPumps(const std::vector<Result>& results) {
         "every 20 ms, with the phases it began and ended in, against the median title step,\n"
         "and how much of it the Wine server answered no one (it saves the whole registry\n"
         "to its file every 30 s, and every thread's registry and most file calls wait);\n"
-        "then the longest such wait less the server's pauses, the DLL's own, and its ratio;\n"
+        "then the longest such wait less the server's pauses, the DLL's own, its ratio,\n"
+        "and the longest time between two pumps within it (in it, the DLL's thread itself);\n"
         "last, the longest time between two pumps as the DLL's thread saw it, its calls\n"
         "and the phase it ended in:\n");
     std::printf("%7s %5s %9s %6s", "titles", "cats", "install s", "step");
     for (int phase = 0; phase < kPumpPhases; ++phase)
         std::printf(" %9s", PumpPhaseName(phase));
-    std::printf(" %8s %8s %-19s %6s %9s %8s %-10s %6s %10s\n", "step ms", "gap ms", "gap phases",
-                "ratio", "server ms", "own ms", "own phase", "own", "stretch ms");
+    std::printf(" %8s %8s %-19s %6s %9s %8s %-10s %6s %8s %10s\n", "step ms", "gap ms",
+                "gap phases", "ratio", "server ms", "own ms", "own phase", "own", "in it ms",
+                "stretch ms");
     for (const Result& result : results) {
         const PumpStretches& stretches = result.install.stretches;
         const MessageProber::Gap& gap = result.install.longestGap;
@@ -354,13 +359,21 @@ void PrintPumps(const std::vector<Result>& results) {
                 ? PumpPhaseName(gap.endPhase)
                 : std::string(PumpPhaseName(gap.startPhase)) + ".." + PumpPhaseName(gap.endPhase);
         const MessageProber::Gap& own = result.install.longestOwnGap;
-        std::printf(" %8.1f %8.1f %-19s %6.1f %9.1f %8.1f %-10s %6.1f %10.1f %lld %s\n",
+        std::printf(" %8.1f %8.1f %-19s %6.1f %9.1f %8.1f %-10s %6.1f %8.1f %10.1f %lld %s\n",
                     stepSeconds * 1000, gap.seconds * 1000, phases.c_str(),
                     stepSeconds > 0 ? gap.seconds / stepSeconds : 0.0,
                     result.install.longestGapServerSeconds * 1000, own.seconds * 1000,
                     PumpPhaseName(own.endPhase), stepSeconds > 0 ? own.seconds / stepSeconds : 0.0,
+                    result.install.ownGapStretchSeconds * 1000,
                     stretches.longestStretchSeconds * 1000, stretches.longestStretchCalls,
                     PumpPhaseName(stretches.longestStretchPhase));
+    }
+    std::printf("In the DLL's own longest wait, the longest time from one call to the next:\n");
+    for (const Result& result : results) {
+        const InstallMeasure& install = result.install;
+        std::printf("%7d %5d %8.1f ms after %s\n", TitlesOf(result.run), CategoriesOf(result.run),
+                    install.ownGapSlowestCallSeconds * 1000,
+                    install.ownGapSlowestCall != nullptr ? install.ownGapSlowestCall : "no call");
     }
 }
 
@@ -400,9 +413,9 @@ void PrintCalls(const std::vector<Result>& results, bool detail) {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(
-            stderr,
-            "usage: update_bench [--repeat R] [--detail] [TITLES[/CATEGORIES][+FILES] ...]\n");
+        std::fprintf(stderr,
+                     "usage: update_bench [--repeat R] [--detail] [--install] "
+                     "[TITLES[/CATEGORIES][+FILES] ...]\n");
         return 2;
     }
     HMODULE module = LoadLibraryA("LbInstaller.dll");
@@ -429,9 +442,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "update_bench: cannot redirect the registry\n");
         return 1;
     }
-    std::printf("UpdateLudobox against the fair floor, fastest of %d run(s):\n", options.repeat);
-    std::printf("%7s %5s %10s %10s %7s %12s %12s  %s\n", "titles", "cats", "update s", "floor s",
-                "ratio", "update ms/t", "floor ms/t", "end state");
+    if (!options.installOnly) {
+        std::printf("UpdateLudobox against the fair floor, fastest of %d run(s):\n",
+                    options.repeat);
+        std::printf("%7s %5s %10s %10s %7s %12s %12s  %s\n", "titles", "cats", "update s",
+                    "floor s", "ratio", "update ms/t", "floor ms/t", "end state");
+    }
     int status = 0;
     std::vector<Result> results;
     for (const Case& run : options.cases) {
@@ -444,25 +460,27 @@ int main(int argc, char** argv) {
         // The update, the floor and the install take turns, so that all meet
         // the same load of a shared machine.
         for (int r = 0; r < options.repeat; ++r) {
-            TimeOneRun(
-                run, r == 0,
-                [&](double* phases) {
-                    ResetCallCounts();
-                    updateLudobox(nullptr);
-                    PhaseSeconds(phases);
-                    result.calls = CallCounts();
-                    return CountSuccessLines(Library() + "UpgradeLog.txt");
-                },
-                update);
-            TimeOneRun(
-                run, r == 0,
-                [&](double* phases) {
-                    ResetCallCounts();
-                    const int filed = RunUpdateFloor(phases);
-                    result.floorCalls = CallCounts();
-                    return filed;
-                },
-                floor);
+            if (!options.installOnly)
+                TimeOneRun(
+                    run, r == 0,
+                    [&](double* phases) {
+                        ResetCallCounts();
+                        updateLudobox(nullptr);
+                        PhaseSeconds(phases);
+                        result.calls = CallCounts();
+                        return CountSuccessLines(Library() + "UpgradeLog.txt");
+                    },
+                    update);
+            if (!options.installOnly)
+                TimeOneRun(
+                    run, r == 0,
+                    [&](double* phases) {
+                        ResetCallCounts();
+                        const int filed = RunUpdateFloor(phases);
+                        result.floorCalls = CallCounts();
+                        return filed;
+                    },
+                    floor);
             InstallMeasure install;
             if (installFailed || !MeasureOneInstall(run, doInstall, install)) {
                 installFailed = true;
@@ -473,6 +491,10 @@ int main(int argc, char** argv) {
         }
         if (update.failed || floor.failed || installFailed) {
             status = 1;
+            continue;
+        }
+        if (options.installOnly) {
+            results.push_back(result);
             continue;
         }
         result.updateSeconds = update.best;
@@ -503,7 +525,7 @@ int main(int argc, char** argv) {
         if (largest == nullptr || result.run.titles > largest->run.titles)
             largest = &result;
     }
-    if (smallest != nullptr && largest != smallest) {
+    if (!options.installOnly && smallest != nullptr && largest != smallest) {
         std::printf("cost per title at %d titles / at %d titles: update %.2f, floor %.2f\n",
                     largest->run.titles, smallest->run.titles,
                     (largest->updateSeconds / largest->run.titles) /
@@ -512,7 +534,7 @@ int main(int argc, char** argv) {
                         (smallest->floorSeconds / smallest->run.titles));
     }
     for (const Result& result : results) {
-        if (result.run.categories == 1 && result.run.largeTitleFiles == 0) {
+        if (!options.installOnly && result.run.categories == 1 && result.run.largeTitleFiles == 0) {
             std::printf(
                 "one category of %d titles: the order file is written %d times, %.1f MB "
                 "in all\n",
@@ -520,7 +542,8 @@ int main(int argc, char** argv) {
                 static_cast<double>(result.orderFileBytes) / 1e6);
         }
     }
-    PrintCalls(results, options.detail);
+    if (!options.installOnly)
+        PrintCalls(results, options.detail);
     PrintPumps(results);
     RemoveFolderTree(ScratchFolder());
     StopScratchRegistry();

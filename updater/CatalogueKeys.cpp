@@ -6,29 +6,47 @@
 
 namespace {
 
-const int kFirstCapacity = 64;
+const int kFirstBlockRoom = 16;
 
 }  // namespace
 
 TCatalogueKeys::~TCatalogueKeys() {
-    delete[] entries_;
+    for (int i = 0; i < blockCount_; ++i)
+        delete[] blocks_[i];
+    delete[] blocks_;
+}
+
+TCatalogueKeys::TEntry& TCatalogueKeys::At(int index) const {
+    return blocks_[index / kBlockEntries][index % kBlockEntries];
+}
+
+// Room for one more block: only the list of blocks is copied, a pointer each.
+bool TCatalogueKeys::GrowBlockList() {
+    if (blockCount_ < blockRoom_)
+        return true;
+    if (blockRoom_ > INT_MAX / 2)
+        return false;
+    const int room = blockRoom_ > 0 ? blockRoom_ * 2 : kFirstBlockRoom;
+    TEntry** blocks = new (std::nothrow) TEntry*[room];
+    if (blocks == nullptr)
+        return false;
+    for (int i = 0; i < blockCount_; ++i)
+        blocks[i] = blocks_[i];
+    delete[] blocks_;
+    blocks_ = blocks;
+    blockRoom_ = room;
+    return true;
 }
 
 bool TCatalogueKeys::Grow() {
-    if (count_ < capacity_)
+    if (count_ < blockCount_ * kBlockEntries)
         return true;
-    if (capacity_ > INT_MAX / 2)
+    if (blockCount_ >= INT_MAX / kBlockEntries - 1 || !GrowBlockList())
         return false;
-    const int capacity = capacity_ > 0 ? capacity_ * 2 : kFirstCapacity;
-    TEntry* entries = new (std::nothrow) TEntry[capacity];
-    if (entries == nullptr)
+    TEntry* block = new (std::nothrow) TEntry[kBlockEntries];
+    if (block == nullptr)
         return false;
-    // Copies share their texts: nothing here can fail.
-    for (int i = 0; i < count_; ++i)
-        entries[i] = entries_[i];
-    delete[] entries_;
-    entries_ = entries;
-    capacity_ = capacity;
+    blocks_[blockCount_++] = block;
     return true;
 }
 
@@ -38,8 +56,9 @@ int TCatalogueKeys::Add(int parent, const TString& name) {
         lost_ = true;
         return kLost;
     }
-    entries_[count_].name = name;
-    entries_[count_].parent = parent;
+    TEntry& entry = At(count_);
+    entry.name = name;
+    entry.parent = parent;
     return count_++;
 }
 
@@ -48,8 +67,8 @@ TString TCatalogueKeys::PathOf(int index) const {
         return TString::Invalid();
     // Parents come before their keys, so the walk up ends.
     long length = -1;
-    for (int at = index; at != kProductKey; at = entries_[at].parent)
-        length += entries_[at].name.Length() + 1;
+    for (int at = index; at != kProductKey; at = At(at).parent)
+        length += At(at).name.Length() + 1;
     if (length >= INT_MAX)
         return TString::Invalid();
     TString path;
@@ -58,8 +77,8 @@ TString TCatalogueKeys::PathOf(int index) const {
         return TString::Invalid();
     buffer[length] = '\0';
     long end = length;
-    for (int at = index; at != kProductKey; at = entries_[at].parent) {
-        const TString& name = entries_[at].name;
+    for (int at = index; at != kProductKey; at = At(at).parent) {
+        const TString& name = At(at).name;
         end -= name.Length();
         std::memcpy(buffer + end, name.CStr(), name.Length());
         if (end > 0)

@@ -38,10 +38,18 @@ private:
     TCatalogueKeys(const TCatalogueKeys&) = delete;
     TCatalogueKeys& operator=(const TCatalogueKeys&) = delete;
 
-    bool Grow();
+    // The entries are kept in blocks that never move: recording a key never
+    // copies the keys before it, so that a catalogue of a hundred thousand
+    // keys grows by small steps and never pauses the run for a large copy.
+    static constexpr int kBlockEntries = 64;
 
-    TEntry* entries_ = nullptr;
+    TEntry& At(int index) const;
+    bool Grow();
+    bool GrowBlockList();
+
+    TEntry** blocks_ = nullptr;
+    int blockCount_ = 0;
+    int blockRoom_ = 0;
     int count_ = 0;
-    int capacity_ = 0;
     bool lost_ = false;
 };

@@ -112,7 +112,7 @@ TEST(CatalogueKeysTest, ANameThatIsNoKeyNameIsLost) {
 TEST(CatalogueKeysTest, AKeyThatCannotBeHeldIsLostAndTheRestStays) {
     TCatalogueKeys keys;
     const int content = keys.Add(TCatalogueKeys::kProductKey, "content");
-    // The first block of entries holds 64; the 65th needs a larger one.
+    // A block of entries holds 64; the 65th needs a new one.
     for (int i = 1; i < 64; ++i)
         keys.Add(content, TString(static_cast<long>(i)));
     ASSERT_TRUE(keys.IsWhole());
@@ -122,6 +122,24 @@ TEST(CatalogueKeysTest, AKeyThatCannotBeHeldIsLostAndTheRestStays) {
     EXPECT_FALSE(keys.IsWhole());
     ASSERT_EQ(64, keys.Count());
     EXPECT_STREQ("content\\63", keys.PathOf(63).CStr());
+}
+
+TEST(CatalogueKeysTest, KeysOverManyBlocksKeepTheirPaths) {
+    // Each key below the one before, so that every path reaches back through
+    // every block that comes before its own.
+    TCatalogueKeys keys;
+    const int depth = 1000;
+    std::string expected;
+    int parent = TCatalogueKeys::kProductKey;
+    for (int i = 0; i < depth; ++i) {
+        parent = keys.Add(parent, TString(static_cast<long>(i % 10)));
+        ASSERT_EQ(i, parent);
+    }
+    ASSERT_TRUE(keys.IsWhole());
+    for (int i = 0; i < depth; ++i)
+        expected += (i > 0 ? "\\" : "") + std::to_string(i % 10);
+    EXPECT_EQ(expected, keys.PathOf(depth - 1).CStr());
+    EXPECT_STREQ("0\\1\\2", keys.PathOf(2).CStr());
 }
 
 TEST(CatalogueKeysTest, APathThatCannotBeMadeIsInvalid) {

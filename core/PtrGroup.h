@@ -1,7 +1,8 @@
 // TPtrGroup<T>: an owning list of pointers, grown by doubling.
 #pragma once
-#include <climits>
 #include <new>
+
+#include "core/PointerArray.h"
 
 template <class T>
 class TPtrGroup {
@@ -32,22 +33,7 @@ public:
     T* At(int index) const { return index >= 0 && index < count_ ? items_[index] : nullptr; }
 
     // Makes room for one more item, doubling the array when it is full.
-    bool Grow() {
-        if (count_ < capacity_)
-            return true;
-        if (capacity_ > INT_MAX / 2)
-            return false;
-        const int capacity = capacity_ > 0 ? capacity_ * 2 : kFirstCapacity;
-        T** items = NewArray(capacity);
-        if (items == nullptr)
-            return false;
-        for (int i = 0; i < count_; ++i)
-            items[i] = items_[i];
-        delete[] items_;
-        items_ = items;
-        capacity_ = capacity;
-        return true;
-    }
+    bool Grow() { return GrowPointerArray(items_, count_, capacity_, kFirstCapacity); }
 
 private:
     static const int kFirstCapacity = 16;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "core/PointerArray.h"
+
 namespace {
 
 const int kFirstBlockRoom = 16;
@@ -20,28 +22,12 @@ TCatalogueKeys::TEntry& TCatalogueKeys::At(int index) const {
     return blocks_[index / kBlockEntries][index % kBlockEntries];
 }
 
-// Room for one more block: only the list of blocks is copied, a pointer each.
-bool TCatalogueKeys::GrowBlockList() {
-    if (blockCount_ < blockRoom_)
-        return true;
-    if (blockRoom_ > INT_MAX / 2)
-        return false;
-    const int room = blockRoom_ > 0 ? blockRoom_ * 2 : kFirstBlockRoom;
-    TEntry** blocks = new (std::nothrow) TEntry*[room];
-    if (blocks == nullptr)
-        return false;
-    for (int i = 0; i < blockCount_; ++i)
-        blocks[i] = blocks_[i];
-    delete[] blocks_;
-    blocks_ = blocks;
-    blockRoom_ = room;
-    return true;
-}
-
 bool TCatalogueKeys::Grow() {
     if (count_ < blockCount_ * kBlockEntries)
         return true;
-    if (blockCount_ >= INT_MAX / kBlockEntries - 1 || !GrowBlockList())
+    // Room for one more block: only the list of blocks is copied, a pointer each.
+    if (blockCount_ >= INT_MAX / kBlockEntries - 1 ||
+        !GrowPointerArray(blocks_, blockCount_, blockRoom_, kFirstBlockRoom))
         return false;
     TEntry* block = new (std::nothrow) TEntry[kBlockEntries];
     if (block == nullptr)

@@ -45,7 +45,6 @@ private:
 
     TEntry& At(int index) const;
     bool Grow();
-    bool GrowBlockList();
 
     TEntry** blocks_ = nullptr;
     int blockCount_ = 0;

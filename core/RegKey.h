@@ -76,6 +76,8 @@ public:
     struct BorrowWalked {};
     TSubKeyCursor(const TRegKey& walked, BorrowWalked);
     ~TSubKeyCursor() override;
+    // Closes the cursor's own handle; a borrowed one is only forgotten.
+    void Close();
     TSubKeyCursor(const TSubKeyCursor&) = delete;
     TSubKeyCursor& operator=(const TSubKeyCursor&) = delete;
     bool NextName(TString& name);

@@ -299,9 +299,14 @@ TSubKeyCursor::TSubKeyCursor(const TRegKey& walked, BorrowWalked)
 }
 
 TSubKeyCursor::~TSubKeyCursor() {
+    Close();
+}
+
+void TSubKeyCursor::Close() {
     // A borrowed handle stays open for the key it belongs to.
     if (borrowed_)
         handle_ = nullptr;
+    TRegKey::Close();
 }
 
 void TSubKeyCursor::CountSubKeys() {

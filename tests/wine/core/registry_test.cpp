@@ -127,6 +127,8 @@ TEST_F(RegKeyTest, ABorrowingCursorWalksThroughTheKeyAndLeavesItOpen) {
         TString name;
         while (cursor.NextName(name))
             names.push_back(name.CStr());
+        cursor.Close();
+        EXPECT_TRUE(cursor.IsClosed());
     }
     EXPECT_EQ(Reversed(sandbox.SubKeyNames(kWalkedPath)), names);
     // The walked key's own handle outlives the cursor, and no player key was made.

@@ -233,7 +233,10 @@ void TDoUpdate2::MoveUrlTableFiles(TUrlWriter& urls) {
 }
 
 void TDoUpdate2::MoveUrlFile(const char* url, TUrlWriter& urls) {
-    if (url == nullptr || *url == '\0')
+    // Without its base (a source url that memory could not hold) no url of
+    // the title has its place: nothing is made or moved for it, and the run
+    // stops for want of memory before the title is filed.
+    if (!sourceUrl.IsValid() || url == nullptr || *url == '\0')
         return;
     const TString relative = UrlToRelativePath(sourceUrl.CStr(), url);
     const TString mediaPath = UrlToMediaPath(sourceUrl.CStr(), url);

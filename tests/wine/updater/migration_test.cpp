@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "core/Allocation.h"
 #include "core/Names.h"
 #include "core/RegKey.h"
+#include "tests/wine/support/EndState.h"
 #include "tests/wine/support/FileBytes.h"
 #include "tests/wine/updater/update_scene.h"
 #include "updater/CatalogueKeys.h"
@@ -494,6 +497,56 @@ TEST(StagingRemains, ARunStoppedBeforeFilingLosesNothingWhenRunAgain) {
     EXPECT_TRUE(scene.disk.Exists(Filed("Pin_Ball\\metadata.txt")));
     EXPECT_TRUE(scene.disk.Exists(Filed("Pin_Ball #2\\metadata.txt")));
     EXPECT_EQ(movie, scene.disk.ReadBytes(Staged("Pin_Ball (kept)\\zylmedia\\pinball.vng")));
+}
+
+// Memory that runs out anywhere in a title's rebuild puts nothing in the
+// staging copy that a rebuild with memory would not put there: a url whose
+// place cannot be told (its title's source url could not be held) makes no
+// folder, since the next run goes on in this copy and files what it holds.
+// Each allocation of the rebuild is refused in turn.
+TEST(RebuildFaultSweepTest, ARebuildShortOfMemoryPutsNothingOutsideItsPlaces) {
+    // The folders and files of the staging copy after a rebuild with the
+    // allocation `refused` refused (none when negative); `refusedOne` tells
+    // whether the rebuild asked for that many.
+    const auto stagedAfter = [](long refused, bool& refusedOne) {
+        UpdateScene scene;
+        AddPinball(scene);
+        scene.earlier.With("xyz://site/games/pinball/table.bin");
+        scene.WriteEarlier();
+        const UpdateRun run;
+        const TRegKey titleKey(UpdateScene::TitlePath("c1", "t1").c_str());
+        if (refused >= 0)
+            AllocationFaults::FailAfter(refused);
+        {
+            TDoUpdate2 title(titleKey, run.context.stagingFolder + "Pin_Ball\\",
+                             run.context.earlierMediaFolder);
+            if (title.Open())
+                title.Rewrite();
+        }
+        refusedOne = refused >= 0 && !AllocationFaults::Pending();
+        AllocationFaults::Reset();
+        ForgetAllocationFailures();
+        std::set<std::string> paths;
+        for (const auto& entry : ReadEndState(run.context.stagingFolder.CStr()).entries) {
+            if (entry.first[0] != 'K')
+                paths.insert(entry.first);
+        }
+        return paths;
+    };
+    bool refusedOne = false;
+    const std::set<std::string> whole = stagedAfter(-1, refusedOne);
+    ASSERT_EQ(1u, whole.count("D Pin_Ball\\zylmedia\\pinball"));
+    for (long refused = 0; refused < 5000; ++refused) {
+        const std::set<std::string> paths = stagedAfter(refused, refusedOne);
+        if (!refusedOne)
+            break;
+        for (const std::string& path : paths)
+            EXPECT_EQ(1u, whole.count(path))
+                << path << " with allocation " << refused << " refused";
+        if (HasFailure())
+            return;
+    }
+    EXPECT_FALSE(refusedOne) << "the rebuild asked for more allocations than the sweep tried";
 }
 
 // When every free name for setting remains aside is taken, the rebuild goes

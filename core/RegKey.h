@@ -23,7 +23,9 @@ public:
     virtual ~TRegKey();
 
     bool IsClosed() const;
-    void Close();
+    // Every operation that lets go of the key's handle (assignment, reopening,
+    // destruction) lets go of it through Close.
+    virtual void Close();
     TRegKey OpenSubKey(const TString& name) const;
     TRegKey CreateSubKey(const TString& name) const;
     TRegKey WriteSubKey(const TString& name, const TString& value) const;
@@ -76,8 +78,9 @@ public:
     struct BorrowWalked {};
     TSubKeyCursor(const TRegKey& walked, BorrowWalked);
     ~TSubKeyCursor() override;
-    // Closes the cursor's own handle; a borrowed one is only forgotten.
-    void Close();
+    // Closes the cursor's own handle; a borrowed one is only forgotten, and
+    // a handle the cursor takes after that is its own.
+    void Close() override;
     TSubKeyCursor(const TSubKeyCursor&) = delete;
     TSubKeyCursor& operator=(const TSubKeyCursor&) = delete;
     bool NextName(TString& name);

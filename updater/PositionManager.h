@@ -27,7 +27,7 @@ public:
     // Fills the ranks as LoadOrder does, and leaves the order unsaved when
     // the folder and its order file disagree. Without `orderFileThere` (the
     // caller has just seen that there is none) the file is not opened.
-    void ReadOrder(bool orderFileThere = true);
+    void ReadOrder(bool orderFileThere);
     // Places the title folder `name` at the 1-based position (0 or less:
     // first), then writes the order file; false when it cannot be written.
     bool SetPosition(const TString& name, int position);

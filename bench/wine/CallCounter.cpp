@@ -117,12 +117,14 @@ bool g_found[kSlots];
 // Whether a slot's calls are registry or file-system calls (set when the
 // counter is installed), and who is told of each of them.
 bool g_systemCallSlot[kSlots];
-const char* g_slotNames[kSlots];
 void (*g_systemCallObserver)(const char*) = nullptr;
+
+// The name of the function a slot watches (kWatched, below).
+const char* WatchedName(int slot);
 
 void NoteCall(int slot) {
     if (g_systemCallObserver != nullptr && g_systemCallSlot[slot])
-        g_systemCallObserver(g_slotNames[slot]);
+        g_systemCallObserver(WatchedName(slot));
 }
 int g_pendingPhase = -1;
 LARGE_INTEGER g_phaseStart[kCallPhases];
@@ -337,6 +339,10 @@ const Watched kWatched[] = {
 const int kWatchedCount = sizeof kWatched / sizeof kWatched[0];
 static_assert(kWatchedCount <= kSlots, "more watched functions than slots");
 
+const char* WatchedName(int slot) {
+    return kWatched[slot].name;
+}
+
 #undef LB_WATCH
 #pragma GCC diagnostic pop
 
@@ -401,10 +407,8 @@ bool InstallCallCounter(HMODULE module) {
         reinterpret_cast<void*>(GetProcAddress(runtime, "vfprintf")));
     if (g_vfprintf == nullptr || !RedirectModule(module, Slots::Module))
         return false;
-    for (int slot = 0; slot < kWatchedCount; ++slot) {
+    for (int slot = 0; slot < kWatchedCount; ++slot)
         g_systemCallSlot[slot] = kWatched[slot].kind != CallKind::StreamWrite;
-        g_slotNames[slot] = kWatched[slot].name;
-    }
     // The run-time's writes are counted only when its import table shows them.
     RedirectModule(runtime, Slots::Runtime);
     ResetCallCounts();

@@ -85,7 +85,6 @@ void EndStretch(int phase) {
     EndLastCall(now);
     if (seconds > kNotedStretchSeconds) {
         g_watch.seen.longStretches.push_back({g_watch.lastPump.QuadPart, now.QuadPart,
-                                              g_watch.callsSincePump, phase,
                                               g_watch.slowestCallSeconds, g_watch.slowestCall});
     }
     g_watch.lastCall = nullptr;
@@ -182,7 +181,7 @@ PumpStretches PumpWatchResult() {
 
 PumpStretches::Stretch LongestStretchWithin(const PumpStretches& stretches, LONGLONG start,
                                             LONGLONG end) {
-    PumpStretches::Stretch longest = {start, start, 0, kPumpPhaseCount, 0, nullptr};
+    PumpStretches::Stretch longest = {start, start, 0, nullptr};
     for (const PumpStretches::Stretch& stretch : stretches.longStretches) {
         PumpStretches::Stretch within = stretch;
         within.start = std::max(stretch.start, start);

@@ -50,8 +50,6 @@ struct PumpStretches {
     struct Stretch {
         LONGLONG start;
         LONGLONG end;
-        long long calls;
-        int phase;
         // The longest time from one call to the next (or to the pump), and
         // the function called at its start: a call that took long, or the
         // DLL's own work after it.

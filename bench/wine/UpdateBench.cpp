@@ -460,7 +460,7 @@ int main(int argc, char** argv) {
         // The update, the floor and the install take turns, so that all meet
         // the same load of a shared machine.
         for (int r = 0; r < options.repeat; ++r) {
-            if (!options.installOnly)
+            if (!options.installOnly) {
                 TimeOneRun(
                     run, r == 0,
                     [&](double* phases) {
@@ -471,7 +471,6 @@ int main(int argc, char** argv) {
                         return CountSuccessLines(Library() + "UpgradeLog.txt");
                     },
                     update);
-            if (!options.installOnly)
                 TimeOneRun(
                     run, r == 0,
                     [&](double* phases) {
@@ -481,6 +480,7 @@ int main(int argc, char** argv) {
                         return filed;
                     },
                     floor);
+            }
             InstallMeasure install;
             if (installFailed || !MeasureOneInstall(run, doInstall, install)) {
                 installFailed = true;

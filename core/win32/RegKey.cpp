@@ -299,13 +299,17 @@ TSubKeyCursor::TSubKeyCursor(const TRegKey& walked, BorrowWalked)
 }
 
 TSubKeyCursor::~TSubKeyCursor() {
+    // The key's own destructor would close the handle as its own.
     Close();
 }
 
 void TSubKeyCursor::Close() {
     // A borrowed handle stays open for the key it belongs to.
-    if (borrowed_)
+    if (borrowed_) {
         handle_ = nullptr;
+        borrowed_ = false;
+        return;
+    }
     TRegKey::Close();
 }
 

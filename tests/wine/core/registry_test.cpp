@@ -127,8 +127,13 @@ TEST_F(RegKeyTest, ABorrowingCursorWalksThroughTheKeyAndLeavesItOpen) {
         TString name;
         while (cursor.NextName(name))
             names.push_back(name.CStr());
-        cursor.Close();
+        // Let go of as a key, as assignment and reopening do: the handle is
+        // forgotten, and one taken after that is the cursor's own.
+        TRegKey& asKey = cursor;
+        asKey.Close();
         EXPECT_TRUE(cursor.IsClosed());
+        cursor.ReopenAsSubKey(walked, "first");
+        EXPECT_FALSE(cursor.IsClosed());
     }
     EXPECT_EQ(Reversed(sandbox.SubKeyNames(kWalkedPath)), names);
     // The walked key's own handle outlives the cursor, and no player key was made.

@@ -120,6 +120,8 @@ TMoveResult MoveFileChecked(const char* from, const char* to) {
     if (!Fits(from) || !Fits(to))
         return TMoveResult::NotThere;
     LB_FILE_FAULT_POINT();
+    if (LB_FILE_MOVE_FAILS(from))
+        return TMoveResult::Failed;
     PassPumpPoint();
     if (MoveFileExA(from, to, 0) != FALSE)
         return TMoveResult::Moved;

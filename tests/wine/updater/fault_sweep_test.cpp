@@ -17,6 +17,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -259,11 +260,13 @@ void PrintTo(const SweepLayout& layout, std::ostream* out) {
 }
 
 // A fault of the file layer that a run meets and goes on from: the
-// environment variable that arms it, its value, and what the log then says.
+// environment variable that arms it, its value, what the log then says, and
+// whether it stops the run (or only fails the titles it meets).
 struct WriteFault {
     const char* variable;
     const char* value;
     const char* logText;
+    bool stops;
 };
 
 class FaultSweepTest : public testing::TestWithParam<SweepLayout> {
@@ -661,44 +664,97 @@ TEST_P(FaultSweepTest, AnUpdateOutOfMemoryAnywhereAndRunAgainEndsAsOneUninterrup
     }
 }
 
-// A journal record or a title's metadata.txt that cannot be written (a full
-// disk) stops the run where it is, with one log line; the next run ends as
-// one uninterrupted run would. The emulated 32-bit lane, where each process
+// A journal record or an order file that cannot be written (a full disk)
+// stops the run where it is, with one log line; a title's metadata.txt that
+// cannot be written fails that title alone, which stays in the earlier
+// catalogue, and the run goes on. Either way the next run ends as one
+// uninterrupted run would. The emulated 32-bit lane, where each process
 // takes about 50 s, runs a journal record in the middle of the update pass
-// and the first metadata.txt, in a new library folder only
+// and the metadata.txt of every title, in a new library folder only
 // (tests/wine/CMakeLists.txt).
-TEST_P(FaultSweepTest, AWriteThatFailsStopsTheRunAndTheNextFinishesIt) {
+TEST_P(FaultSweepTest, AWriteThatFailsStopsTheRunOrItsTitleAndTheNextRunFinishesIt) {
     std::string lost;
     const EndState expected = StateAfter({}, lost);
     ASSERT_EQ("", lost);
     const char kJournalLine[] = "The update journal could not be written";
-    const char kMetadataLine[] = "A title's metadata.txt could not be written";
+    const char kMetadataLine[] = "metadata.txt could not be written whole";
     const char kOrderFileLine[] = "A category's order file could not be written";
     // The journal's first record, a title's first, records in the middle of
-    // the update pass and near its end; the metadata.txt of the first title
+    // the update pass and near its end; the metadata.txt of every title
     // built; the first order file the positions pass writes.
     const WriteFault faults[] = {
-        {"LB_FAIL_APPEND_AT", "1", kJournalLine},
-        {"LB_FAIL_APPEND_AT", "2", kJournalLine},
-        {"LB_FAIL_APPEND_AT", "5", kJournalLine},
-        {"LB_FAIL_APPEND_AT", "9", kJournalLine},
-        {"LB_FAIL_WRITES_TO", "\\staging\\", kMetadataLine},
-        {"LB_FAIL_WRITES_TO", "metadata.new", kOrderFileLine},
+        {"LB_FAIL_APPEND_AT", "1", kJournalLine, true},
+        {"LB_FAIL_APPEND_AT", "2", kJournalLine, true},
+        {"LB_FAIL_APPEND_AT", "5", kJournalLine, true},
+        {"LB_FAIL_APPEND_AT", "9", kJournalLine, true},
+        {"LB_FAIL_WRITES_TO", "\\staging\\", kMetadataLine, false},
+        {"LB_FAIL_WRITES_TO", "metadata.new", kOrderFileLine, true},
     };
     for (const WriteFault& fault : faults) {
 #if !defined(_WIN64)
         if (&fault != &faults[2] && &fault != &faults[4])
             continue;
 #endif
+        // No title of the longest library folder gets as far as its
+        // metadata.txt or its category folder: only the journal's records
+        // are written there.
+        if (GetParam().longest && std::string(fault.variable) == "LB_FAIL_WRITES_TO")
+            continue;
         SCOPED_TRACE(std::string(fault.variable) + "=" + fault.value);
         std::string failedRunLog;
         const EndState actual =
             StateAfter({}, lost, PowerCut::None, nullptr, &fault, &failedRunLog);
         EXPECT_NE(std::string::npos, failedRunLog.find(fault.logText)) << failedRunLog;
-        EXPECT_EQ(std::string::npos, failedRunLog.find("Done.")) << failedRunLog;
+        EXPECT_EQ(fault.stops, failedRunLog.find("Done.") == std::string::npos) << failedRunLog;
+        if (!fault.stops) {
+            EXPECT_EQ(std::string::npos, failedRunLog.find("Success - ")) << failedRunLog;
+        }
         EXPECT_EQ("", lost) << "files lost, or written outside";
         EXPECT_EQ("", EndStateDifferences(expected, actual, 40, "after one run", "after the stop"));
     }
+}
+
+// A filing that fails part-way: the rename of the staged title is refused,
+// and the move file by file stops at a file another program holds (the file
+// layer refuses both, LB_FAIL_FOLDER_RENAMES_OF and LB_FAIL_FILE_MOVES_FROM).
+// The title is not carried over, keeps its keys, and is left half filed as a
+// kill would leave it; the next run finishes its filing under the name it
+// was given, and ends as one uninterrupted run.
+TEST_P(FaultSweepTest, AFilingThatFailsPartWayLeavesTheTitleForTheNextRun) {
+    if (GetParam().overlay || GetParam().longest)
+        GTEST_SKIP() << "the filing is the same in every layout: one is run";
+    std::string lost;
+    const EndState expected = StateAfter({}, lost);
+    ASSERT_EQ("", lost);
+    RegistrySandbox sandbox;
+    TempFolder root;
+    const EarlierLibrary earlier = SmallLibrary(root);
+    ASSERT_TRUE(Seed(root, earlier));
+    const FileHashes before = FileHashesBelow(Console(root));
+    const std::string library = Library(root).substr(root.Path().size());
+    {
+        const ScopedVariable renames(kFolderRenameFault, "\\staging\\Pinball");
+        const ScopedVariable held("LB_FAIL_FILE_MOVES_FROM",
+                                  "\\staging\\Pinball\\zylmedia\\pinball.vng");
+        ASSERT_EQ(0u, RunChild(0));
+    }
+    const std::string log = root.ReadBytes(library + kLogName);
+    EXPECT_NE(std::string::npos, log.find("Failure - [Sports: Pinball]")) << log;
+    EXPECT_NE(std::string::npos, log.find("could not be filed in the library")) << log;
+    const std::string pinballKey =
+        "Software\\Tessarine\\LudoBox\\content\\categories\\c2\\movies\\t3";
+    EXPECT_TRUE(sandbox.KeyExists(pinballKey)) << log;
+    EXPECT_TRUE(root.Exists(library + "staging\\Pinball\\zylmedia\\pinball.vng"));
+    EXPECT_TRUE(root.Exists(library + "content\\Sports\\Pinball"))
+        << "half filed, as a kill leaves it";
+
+    ASSERT_EQ(0u, RunChild(0));
+
+    EXPECT_FALSE(sandbox.KeyExists(pinballKey));
+    EXPECT_FALSE(root.Exists(library + "content\\Sports\\Pinball #2"));
+    EXPECT_EQ("", LostFiles(root, earlier, before) + WrittenOutside(root));
+    const EndState actual = ReadEndState(root.Path(), library + kLogName);
+    EXPECT_EQ("", EndStateDifferences(expected, actual, 40, "after one run", "after two"));
 }
 
 // A title folder that cannot be renamed whole is filed file by file. Windows
@@ -769,6 +825,102 @@ INSTANTIATE_TEST_SUITE_P(Layouts, FaultSweepTest,
                          [](const testing::TestParamInfo<SweepLayout>& info) {
                              return std::string(info.param.what);
                          });
+
+// A larger library installed over the earlier folder, run out of memory
+// late in its walk (a sample around its 39th title of 50, each allocation
+// refused alone and from there on), then run again: the end is one
+// uninterrupted run's, what no title names in the earlier media folder gone
+// with it, and no file is lost.
+TEST(LargeLibraryFaultTest, AnUpdateOutOfMemoryLateInItsWalkEndsAsOneUninterruptedRun) {
+#if !defined(_WIN64)
+    GTEST_SKIP() << "a process per case: the emulated 32-bit Wine takes about 50 s for each";
+#endif
+    struct Run {
+        RegistrySandbox sandbox;
+        TempFolder root;
+        FileHashes before;
+        bool Seed() {
+            EarlierLibrary earlier(root.PathOf("Old\\"));
+            int number = 0;
+            for (int c = 1; c <= 5; ++c) {
+                earlier.Category("Category " + std::to_string(c));
+                for (int t = 1; t <= 10; ++t) {
+                    const std::string name = "Title " + std::to_string(++number);
+                    const std::string folder = "xyz://site/titles/t" + std::to_string(number) + "/";
+                    earlier.Title(name, folder + "movie.vng")
+                        .Position(t)
+                        .With(folder + "data/part.bin");
+                    if (number % 3 == 0)
+                        earlier.Unused("notes.txt");
+                }
+            }
+            earlier.UserFile("mine.txt").ObsoleteFiles();
+            if (!earlier.Write() || !RecordLibraryFolder(root.PathOf("Old\\")))
+                return false;
+            root.WriteBytes("Old\\Content\\Zylmedia\\stray.bin", "named by no title");
+            before = FileHashesBelow(root.Path());
+            return true;
+        }
+        // What of the earlier files is nowhere now: neither unused nor obsolete.
+        std::string Lost() const {
+            std::set<std::uint64_t> now;
+            for (const auto& file : FileHashesBelow(root.Path()))
+                now.insert(file.second);
+            std::string lost;
+            for (const auto& file : before) {
+                const std::string lower = Lower(file.first);
+                if (now.count(file.second) == 0 && lower.find("notes.txt") == std::string::npos &&
+                    lower.find("stray.bin") == std::string::npos && !IsObsolete(lower.substr(4)))
+                    lost += " " + file.first;
+            }
+            return lost;
+        }
+        EndState End() const { return ReadEndState(root.Path(), "Old\\UpgradeLog.txt"); }
+    };
+    EndState expected;
+    long allocations = 0;
+    {
+        Run run;
+        ASSERT_TRUE(run.Seed());
+        ASSERT_EQ(0u, RunChild(0, std::string(), std::string(), Refusal{0, false},
+                               run.root.PathOf("allocations.txt")));
+        allocations = std::atol(run.root.ReadBytes("allocations.txt").c_str());
+        DeleteFileA(run.root.PathOf("allocations.txt").c_str());
+        ASSERT_FALSE(run.root.Exists("Old\\Content\\Zylmedia\\stray.bin"));
+        expected = run.End();
+    }
+    ASSERT_GT(allocations, 1000);
+    const unsigned seed = SweepSeed();
+    std::printf("out of memory late in a walk of 50 titles, seed %u (LB_SWEEP_SEED)\n", seed);
+    std::fflush(stdout);
+    std::mt19937 random(seed);
+    // One point in each of `spread` equal stretches from 74 % to 82 % of the
+    // run; LB_SWEEP_SPREAD gives more, LB_SWEEP_AT one.
+    const char* spreadText = std::getenv("LB_SWEEP_SPREAD");
+    const int spread = spreadText != nullptr ? std::atoi(spreadText) : 4;
+    const long first = allocations * 74 / 100;
+    const long stretch = std::max(1L, allocations * 8 / 100 / spread);
+    for (int i = 0; i < spread && !testing::Test::HasFailure(); ++i) {
+        long at =
+            first + stretch * i + static_cast<long>(random() % static_cast<unsigned>(stretch));
+        if (const char* only = std::getenv("LB_SWEEP_AT")) {
+            at = std::atol(only);
+            i = spread;
+        }
+        for (const bool sticky : {false, true}) {
+            SCOPED_TRACE(std::string(sticky ? "every allocation from " : "only allocation ") +
+                         std::to_string(at) + " of " + std::to_string(allocations) + ", seed " +
+                         std::to_string(seed));
+            Run run;
+            ASSERT_TRUE(run.Seed());
+            ASSERT_EQ(0u, RunChild(0, std::string(), std::string(), Refusal{at, sticky}));
+            ASSERT_EQ(0u, RunChild(0));
+            EXPECT_EQ("", run.Lost()) << "files lost";
+            EXPECT_EQ("", EndStateDifferences(expected, run.End(), 40, "one run",
+                                              "out of memory, then run again"));
+        }
+    }
+}
 
 // A library on another volume (LB_SMALL_VOLUME, made by
 // tools/with-test-volumes.sh): the earlier folder on C:, the library folder

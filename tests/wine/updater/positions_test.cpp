@@ -272,11 +272,11 @@ TEST_P(PositionsPass, AppliesTheRecordedPositionsInWalkOrder) {
     scene.WriteEarlier();
     scene.registry.SetDefaultValue(UpdateScene::TitlePath("c1", "t4") + "\\position", "none");
     TCatalogueTranscript transcript;
-    transcript.AddCategory(" Sports ");
-    transcript.AddTitle("B", 0);
-    transcript.AddTitle("Pinball", 3);
-    transcript.AddTitle("A", 2);
-    transcript.AddTitle("C", 1);
+    transcript.AddCategory("c1", " Sports ");
+    transcript.AddTitle("kB", "B", 0);
+    transcript.AddTitle("kPinball", "Pinball", 3);
+    transcript.AddTitle("kA", "A", 2);
+    transcript.AddTitle("kC", "C", 1);
     transcript.End(true);
 
     UpdateRun run;
@@ -296,8 +296,8 @@ TEST_P(PositionsPass, TitleWithoutAPositionIsPlacedFirst) {
     scene.earlier.Category("Games").Title("B", "/b.vng");
     scene.WriteEarlier();
     TCatalogueTranscript transcript;
-    transcript.AddCategory("Games");
-    transcript.AddTitle("B", 0);
+    transcript.AddCategory("c2", "Games");
+    transcript.AddTitle("kB", "B", 0);
     transcript.End(true);
     UpdateRun run;
     TPositionsAction action(run.context, run.journal);
@@ -310,7 +310,7 @@ TEST_P(PositionsPass, TakesEveryCategoryMetOutOfTheDefaultCategories) {
     TCatalogueTranscript transcript;
     for (const char* category : {"Sports", "sports", "My Games", "PUZZLES"}) {
         scene.earlier.Category(category);
-        transcript.AddCategory(category);
+        transcript.AddCategory(category, category);
     }
     transcript.End(true);
     scene.WriteEarlier();

@@ -1,0 +1,18 @@
+// What is left of the earlier catalogue once the rescue has retired the
+// titles carried over: the titles that stay, each with its old folder, whose
+// files nothing may touch, and why it stays.
+#pragma once
+
+class TRetirement;
+class TString;
+class TTitlesLeft;
+class TUpdateJournal;
+
+// Walks the catalogue as it stands and adds each title in it to `left`, with
+// why it stays as far as the journal tells: failed in this run (the file and
+// the cause), filed but its entry kept by the registry, or not reached.
+// With `retirement`, each title's old folder is noted staying there, and a
+// catalogue that cannot be read whole keeps all the media. `kept`: a key the
+// registry kept, listed when no title names it.
+void ReadCatalogueLeft(const TUpdateJournal& journal, TTitlesLeft& left, TRetirement* retirement,
+                       const TString& kept);

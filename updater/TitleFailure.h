@@ -1,0 +1,31 @@
+// Why one title of the earlier catalogue could not be carried over: the file
+// or folder at which its migration failed, and the cause in words. The title
+// then stays in the earlier catalogue, whole, for a later run.
+#pragma once
+
+#include "core/String.h"
+
+struct TTitleFailure {
+    TString path;   // the file or folder it failed at; may be empty
+    TString cause;  // in words, such as "could not be placed in the library"
+
+    bool Failed() const { return failed; }
+    // The first failure of a title is the one kept.
+    void Fail(const TString& failedPath, const char* why) {
+        if (failed)
+            return;
+        failed = true;
+        path = failedPath;
+        cause = why;
+    }
+
+private:
+    bool failed = false;
+};
+
+// A title's keys in the earlier catalogue: the category key's name and the
+// title key's name below its "movies" key. Names, not places in a walk.
+struct TTitleKey {
+    TString category;
+    TString title;
+};

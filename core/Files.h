@@ -1,10 +1,12 @@
 // The file-system layer: thin layers over the C run-time's file functions and
-// three Win32 calls, with the platform's own rules (a rename never replaces,
+// a few Win32 calls, with the platform's own rules (a rename never replaces,
 // a read-only file cannot be removed, a non-empty folder cannot be removed).
 // Paths are 8-bit Windows paths; buffers are kPathBufferSize bytes.
 #pragma once
 
 #include <cstdio>
+
+#include "core/FileFault.h"
 
 class TString;
 struct TFolderTree;
@@ -50,6 +52,35 @@ enum class TMakeFolderResult { Made, Exists, NoParent, Failed };
 TMakeFolderResult TryMakeFolder(const char* path);
 bool RemoveEmptyFolder(const char* path);
 bool SetReadOnly(const char* path, bool readOnly);
+
+// Looking at a path. What is there, and its size, come from the file system's
+// attributes of the path (one closing backslash ignored, as the system looks
+// names up; a volume's root keeps its own).
+//
+// Three answers: something is there (a file or a folder); nothing is there;
+// or the system cannot tell. Nothing is there only when the system says "file
+// not found" or "path not found" and the folder that would hold the path was
+// read and does not hold it: Windows says "not found" as well for a path
+// below a link whose target is gone, or on a drive that is gone, and those
+// cannot tell. Every other failure cannot tell either: access denied, a drive
+// not ready, a share or network that does not answer, a name no file can
+// have, a path that does not fit a path buffer. Then LastFileFault (core/
+// FileFault.h) says why.
+enum class TLook { There, NotThere, CannotTell };
+// What a look found at a path that is there.
+struct TPathFacts {
+    long long size = 0;  // of a file, in bytes (64 bits: files over 4 GB); 0 for a folder
+    bool isFolder = false;
+    bool isLink = false;  // a reparse point: a junction, a directory or symbolic link
+    bool isReadOnly = false;
+    bool isHidden = false;
+};
+TLook LookAt(const char* path, TPathFacts& facts);
+TLook LookAt(const char* path);
+
+// The two-answer forms, for callers to whom "cannot tell" and "not there"
+// mean the same: true only when something is there (one look, without the
+// check that "not there" needs).
 bool PathExists(const char* path, bool& isFolder);
 bool PathExists(const char* path);
 // True when the path names a link to a folder (a junction or a directory

@@ -89,7 +89,8 @@ bool IsFolderLink(const char* path);
 // True when a file (not a folder) is at the path; `size` is its size as the
 // system tells it, or -1 when it tells none.
 bool FileFound(const char* path, long long& size);
-long FileSize(const char* path);
+// The size of the file at the path in bytes; 0 when there is none.
+long long FileSize(const char* path);
 // Opens a text file for writing (text mode: line feeds are stored as CR LF),
 // replacing what it held; null on failure. The log is written this way; a
 // title's metadata.txt goes through a TTextFileWriter (core/TextFileWriter.h),
@@ -136,9 +137,8 @@ bool MakePath(const char* path);
 bool MakeParentFolders(const char* path);
 int ListFolder(const char* folder, int index, char* name);
 // The size of the file that ListFolder gave last, as its listing tells it;
-// -1 when there is none, or when the size does not fit a long (FileSize then
-// says what it is).
-long ListedFileSize();
+// -1 when there is none.
+long long ListedFileSize();
 // Whether the entry that ListFolder gave last is a link to a folder elsewhere
 // (a junction or a directory link: a folder with the reparse point
 // attribute). Its listing would be that of the folder it points at.
@@ -157,9 +157,11 @@ bool FinishMoveFolder(const char* sourceParent, const char* sourceName, const ch
 bool MoveListedFolder(const char* sourceParent, const char* sourceName, const char* targetParent,
                       const char* targetName, const TFolderTree& listed);
 bool DeleteFolder(const char* parent, const char* name);
-long FolderSize(const char* folder);
+// The bytes of every file in the folder's tree, hidden ones included, in 64
+// bits: a tree of files over 2 and 4 GB is counted whole.
+long long FolderSize(const char* folder);
 // FolderSize, keeping the listing of the whole tree in `tree`.
-long FolderSizeKeepingTree(const char* folder, TFolderTree& tree);
+long long FolderSizeKeepingTree(const char* folder, TFolderTree& tree);
 
 // Whole files: a heap text released with delete[], null on failure.
 char* ReadWholeFile(const char* path, int& length);

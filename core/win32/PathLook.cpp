@@ -38,9 +38,8 @@ bool ReadAttributes(const char* bare, TPathFacts& facts, DWORD& error) {
     facts.isReadOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     facts.isHidden = (attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
     if (!facts.isFolder) {
-        facts.size = static_cast<long long>((static_cast<unsigned long long>(data.nFileSizeHigh)
-                                             << 32) |
-                                            data.nFileSizeLow);
+        facts.size = static_cast<long long>(
+            (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
     }
     error = ERROR_SUCCESS;
     return true;
@@ -164,9 +163,9 @@ bool FileFound(const char* path, long long& size) {
     return true;
 }
 
-long FileSize(const char* path) {
+long long FileSize(const char* path) {
     long long size = 0;
-    return FileFound(path, size) ? static_cast<long>(size) : 0;
+    return FileFound(path, size) ? size : 0;
 }
 
 bool IsFolderLink(const char* path) {

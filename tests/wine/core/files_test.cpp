@@ -721,26 +721,27 @@ TEST_F(FilesTest, FolderSizeWithoutRoomForNamesGivesTheSameTotal) {
     }
 }
 
-TEST_F(FilesTest, FolderSizeSaturatesBeyondTheLargestCount) {
-    const LONGLONG part = 1500000000;  // two of them pass 2^31 - 1
+// Files over 2 and 4 GB count whole, in the listing, in FileSize and in the
+// sum, kept or not.
+TEST_F(FilesTest, FolderSizeCountsFilesOverFourGigabytesWhole) {
+    const long long threeGigabytes = 3LL << 30;
+    const long long fiveGigabytes = 5LL << 30;
     temp.MakeSubfolder("big\\sub");
-    ASSERT_TRUE(MakeSparseFile(P("big\\one.bin"), part));
-    EXPECT_EQ(1500000000, FolderSize(P("big").c_str()));
-    ASSERT_TRUE(MakeSparseFile(P("big\\sub\\two.bin"), part));
+    ASSERT_TRUE(MakeSparseFile(P("big\\three.bin"), threeGigabytes));
+    ASSERT_TRUE(MakeSparseFile(P("big\\sub\\five.bin"), fiveGigabytes));
     temp.WriteBytes("big\\small.txt", "0123");
-    EXPECT_EQ(2147483647, FolderSize(P("big").c_str()));
-}
-
-// A file whose size the listing cannot tell (it does not fit a long) is
-// measured with FileSize, as every file once was.
-TEST_F(FilesTest, FolderSizeMeasuresAFileTheListingCannotSize) {
-    const LONGLONG beyondLong = 3000000000LL;
-    temp.MakeSubfolder("huge");
-    ASSERT_TRUE(MakeSparseFile(P("huge\\big.bin"), beyondLong));
-    temp.WriteBytes("huge\\small.txt", "0123");
-    const long big = FileSize(P("huge\\big.bin").c_str());
-    const long long expected = big > 0 ? std::min(big + 4LL, 2147483647LL) : 4;
-    EXPECT_EQ(expected, FolderSize(P("huge").c_str()));
+    EXPECT_EQ(threeGigabytes, FileSize(P("big\\three.bin").c_str()));
+    EXPECT_EQ(fiveGigabytes, FileSize(P("big\\sub\\five.bin").c_str()));
+    const long long total = threeGigabytes + fiveGigabytes + 4;
+    EXPECT_EQ(total, FolderSize(P("big").c_str()));
+    TFolderTree tree;
+    EXPECT_EQ(total, FolderSizeKeepingTree(P("big").c_str(), tree));
+    EXPECT_TRUE(tree.complete);
+    EXPECT_EQ(threeGigabytes + 4, tree.contents.othersListedBytes);
+    char name[kPathBufferSize];
+    ASSERT_NE(0, ListFolder(P("big\\sub").c_str(), 0, name));
+    EXPECT_EQ(fiveGigabytes, ListedFileSize());
+    ListFolder(nullptr, 0, nullptr);
 }
 
 // ---- paths that do not fit ----

@@ -131,6 +131,14 @@ inline bool FileMoveFails(const char* path) {
     return PathHoldsTextOf("LB_FAIL_FILE_MOVES_FROM", path);
 }
 
+// LB_DENY_ACCESS_TO = text: a path that holds the text (letter case counts)
+// is refused as Windows refuses a file or folder it denies this user
+// (ERROR_ACCESS_DENIED): every look at it, and every operation of the layer
+// on it, fails so, and the process goes on.
+inline bool AccessDenied(const char* path) {
+    return PathHoldsTextOf("LB_DENY_ACCESS_TO", path);
+}
+
 // The file made, and opened so that writes to it fail.
 inline std::FILE* OpenRefusingWrites(const char* path) {
     std::FILE* made = std::fopen(path, "wb");
@@ -150,6 +158,7 @@ inline std::FILE* OpenRefusingWrites(const char* path) {
 #define LB_FILE_FOLDER_RENAME_FAILS(path) ::FileFaults::FolderRenameFails(path)
 #define LB_FILE_MOVE_FAILS(path) ::FileFaults::FileMoveFails(path)
 #define LB_FILE_OPEN_REFUSING_WRITES(path) ::FileFaults::OpenRefusingWrites(path)
+#define LB_FILE_ACCESS_DENIED(path) ::FileFaults::AccessDenied(path)
 
 #else
 
@@ -161,5 +170,6 @@ inline std::FILE* OpenRefusingWrites(const char* path) {
 #define LB_FILE_FOLDER_RENAME_FAILS(path) false
 #define LB_FILE_MOVE_FAILS(path) false
 #define LB_FILE_OPEN_REFUSING_WRITES(path) nullptr
+#define LB_FILE_ACCESS_DENIED(path) false
 
 #endif

@@ -116,6 +116,16 @@ bool RescueUserFiles(std::FILE* log, const TUpdateContext& context, TUpdateJourn
         RetireFiles(log, context, retirement, !catalogueRetired, stop);
     if (RanOutOfMemory(stop, "retiring the earlier files") || stop.Stopped() || !catalogueRetired)
         return false;
+    // The record moves only while the earlier folder can be told about: one
+    // that went away during the rescue may still hold the user's files.
+    if (IsRetirableFolder(context.consoleFolder) &&
+        LookAt(context.consoleFolder.CStr()) == TLook::CannotTell) {
+        stop.Stop(
+            "The earlier version's folder cannot be reached: %s (%s). The update stops here; "
+            "the files left are moved by a later run.",
+            context.consoleFolder.CStr(), FileFaultWords(LastFileFault()));
+        return false;
+    }
     WriteConsoleFolder(context.libraryFolder.CStr());
     return true;
 }

@@ -18,15 +18,15 @@ public:
 protected:
     void Visit(LbProgressCallback, FILE*) override {
         if (retirement_ != nullptr)
-            retirement_->NoteStaying(ReadSubKeyValue(moviesKey.OpenSubKey(titleKeyName),
-                                                     Word(Vocab::moviedir)));
+            retirement_->NoteStaying(
+                ReadSubKeyValue(moviesKey.OpenSubKey(titleKeyName), Word(Vocab::moviedir)));
         const TJournalTitle* title = journal_.Title(TTitleKey{categoryKeyName, titleKeyName});
         if (title == nullptr) {
             left_.Add(categoryName, titleName, TLeftReason::NotReached);
         } else if (title->failed) {
             left_.Add(categoryName, titleName, TLeftReason::Failed, title->failure.path,
                       title->failure.cause);
-        } else if (title->state == TJournalTitle::Done) {
+        } else if (title->state == TJournalTitle::Done && retirement_ != nullptr) {
             left_.Add(categoryName, titleName, TLeftReason::EntryKept, titleKeyName);
         } else {
             left_.Add(categoryName, titleName, TLeftReason::NotReached);

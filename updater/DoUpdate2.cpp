@@ -24,13 +24,25 @@ bool StaysInMediaTree(const TString& movieDir, const TString& relative) {
     return movieDir.Length() == 0 || IsContainedRelativePath(movieDir + relative);
 }
 
-// Renames one file, whose size it tells; a folder at `from` is left where it
-// is (a recorded file name that names a folder, such as another title's,
-// moves nothing), as is anything when nothing is there.
-TMoveResult MoveSingleFile(const TString& from, const TString& to, long long& size) {
-    if (!FileFound(from.CStr(), size))
-        return TMoveResult::NotThere;
-    return MoveFileChecked(from.CStr(), to.CStr());
+// What a file of the old folder is, as the file system tells it: a file
+// (with its size), nothing that moves (nothing, or a folder: a recorded file
+// name that names a folder, such as another title's, moves nothing), or what
+// cannot be told (access denied, a drive or share that does not answer, a
+// link whose folder is gone).
+enum class TOldFile { File, NothingToMove, CannotTell };
+
+TOldFile LookAtOldFile(const TString& path, long long& size) {
+    TPathFacts facts;
+    switch (LookAt(path.CStr(), facts)) {
+        case TLook::There:
+            size = facts.size;
+            return facts.isFolder ? TOldFile::NothingToMove : TOldFile::File;
+        case TLook::NotThere:
+            return TOldFile::NothingToMove;
+        case TLook::CannotTell:
+            break;
+    }
+    return TOldFile::CannotTell;
 }
 
 // Adds a copy of the value under the name; the copy is dropped when the map
@@ -308,13 +320,25 @@ bool TDoUpdate2::MoveFromOldFolder(const TString& relative, const TString& targe
         return false;
     if (failure.Failed())
         return false;
+    const TString source = oldFolder + relative;
     long long size = -1;
-    switch (MoveSingleFile(oldFolder + relative, target, size)) {
+    switch (LookAtOldFile(source, size)) {
+        case TOldFile::File:
+            break;
+        case TOldFile::NothingToMove:
+            return false;
+        case TOldFile::CannotTell:
+            // What cannot be seen is not missing: the title is not carried
+            // over without it.
+            failure.Fail(source, "could not be read", LastFileFault());
+            return false;
+    }
+    switch (MoveFileChecked(source.CStr(), target.CStr())) {
         case TMoveResult::Moved:
             break;
         case TMoveResult::Failed:
             // Not a missing file: the disk or another program refused it.
-            failure.Fail(oldFolder + relative, "could not be moved");
+            failure.Fail(source, "could not be moved", LastFileFault());
             return false;
         case TMoveResult::NotThere:
         case TMoveResult::TargetExists:
@@ -332,7 +356,7 @@ bool TDoUpdate2::MoveFromOldFolder(const TString& relative, const TString& targe
 // no other url of this title has accounted for that place. An interrupted run
 // moved it.
 bool TDoUpdate2::MovedEarlier(const TString& relative, const TString& target) {
-    if (!resuming || !StaysInMediaTree(movieDir, relative))
+    if (!resuming || failure.Failed() || !StaysInMediaTree(movieDir, relative))
         return false;
     const TString key = LowerCaseString(target.CStr());
     void* value = nullptr;
@@ -375,13 +399,22 @@ bool TDoUpdate2::DropMovedSource(const TString& source, const TString& target) {
 void TDoUpdate2::NoteUnmoved(const TString& relative, const TString& target) {
     const TString names[] = {relative, SafeFileName(relative)};
     for (const TString& name : names) {
-        bool isFolder = false;
-        if (!StaysInMediaTree(movieDir, name) || !PathExists((oldFolder + name).CStr(), isFolder))
+        if (!StaysInMediaTree(movieDir, name))
             continue;
+        const TString path = oldFolder + name;
+        TPathFacts facts;
+        switch (LookAt(path.CStr(), facts)) {
+            case TLook::NotThere:
+                continue;
+            case TLook::CannotTell:
+                failure.Fail(path, "could not be read", LastFileFault());
+                return;
+            case TLook::There:
+                break;
+        }
         // A name of a folder (another title's, say) names no file to move.
-        if (isFolder)
-            return;
-        failure.Fail(oldFolder + name, "could not be placed in the library");
+        if (!facts.isFolder)
+            failure.Fail(path, "could not be placed in the library");
         return;
     }
     if (target.Length() > 0 && PathExists(target.CStr()))

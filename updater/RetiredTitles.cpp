@@ -60,7 +60,8 @@ public:
         }
         // The first of each category, in the walk's order.
         for (int i = count_ - 1; i >= 0; --i)
-            firstOf_.Set(categories_[i].CStr(), reinterpret_cast<void*>(static_cast<std::intptr_t>(i) + 1));
+            firstOf_.Set(categories_[i].CStr(),
+                         reinterpret_cast<void*>(static_cast<std::intptr_t>(i) + 1));
         return true;
     }
     int Count() const { return count_; }
@@ -212,8 +213,8 @@ private:
         for (int w = from; w < to || retired_.InCategory(r, lower);) {
             const TTranscriptEntry* walkedTitle = w < to ? entries->At(w) : nullptr;
             if (retired_.InCategory(r, lower) &&
-                (walkedTitle == nullptr || WalkMeetsFirst(retired_.At(r).key.title,
-                                                          walkedTitle->key))) {
+                (walkedTitle == nullptr ||
+                 WalkMeetsFirst(retired_.At(r).key.title, walkedTitle->key))) {
                 const TJournalTitle& title = retired_.At(r++);
                 merged_.AddTitle(title.key.title, title.names.titleName, title.names.position);
                 continue;

@@ -17,7 +17,7 @@ enum class TLeftReason {
 
 struct TTitleLeft {
     explicit TTitleLeft(const char*) {}  // as TPtrGroup makes its items
-    TString categoryName;  // display names; empty where they could not be read
+    TString categoryName;                // display names; empty where they could not be read
     TString titleName;
     TLeftReason reason = TLeftReason::NotReached;
     TString path;   // the file, folder or key it stayed for; may be empty

@@ -155,7 +155,7 @@ TJournalStart TUpdateJournal::Start(const TUpdateContext& context) {
     char* bytes = ReadWholeFileBytes(path_.CStr(), length);
     // A journal that is there but cannot be read is not replaced: what it
     // holds may be all that tells the next run where the update stands.
-    if (bytes == nullptr && PathExists(path_.CStr()))
+    if (bytes == nullptr && LookAt(path_.CStr()) != TLook::NotThere)
         return TJournalStart::CannotTell;
     TScan scan;
     if (bytes != nullptr)

@@ -149,10 +149,14 @@ bool RunSteps(const TUpdateContext& context, TUpdateJournal& journal, LbProgress
     return rescue(log, context, journal, readKeys, left);
 }
 
-// The titles that stay in the earlier catalogue after a run that stopped.
+// The titles that stay in the earlier catalogue after a run that stopped:
+// out of memory, the list may be short, and says so.
 void ListTitlesLeft(const TUpdateJournal& journal, TTitlesLeft& left) {
     left.Clear();
+    const long failuresBefore = AllocationFailures();
     ReadCatalogueLeft(journal, left, nullptr, TString());
+    if (AllocationFailures() != failuresBefore || failuresBefore > 0)
+        left.NoteIncomplete();
 }
 
 // What stays, said in the log, one line each.
@@ -173,7 +177,9 @@ void RunContentUpdate(LbProgressCallback callback, TRescueStep rescue, TTitlesLe
     TTitlesLeft& left = wanted != nullptr ? *wanted : ownList;
     left.Clear();
     TUpdateContext context;
-    if (!ReadUpdateContext(context))
+    // A library folder that cannot be looked at holds no log and no journal:
+    // the run changes nothing.
+    if (!ReadUpdateContext(context) || LookAt(context.libraryFolder.CStr()) != TLook::There)
         return;
     TUpdateJournal journal;
     const TJournalStart start = journal.Start(context);

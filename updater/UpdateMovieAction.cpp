@@ -60,6 +60,7 @@ TTitleFailure TUpdateMovieAction::SpelledForTheLog(const TTitleFailure& failure)
     TTitleFailure respelled;
     respelled.Fail(context_.earlierMediaFolder + path.Substring(onDisk.Length(), path.Length()),
                    failure.cause.CStr());
+    respelled.fault = failure.fault;
     return respelled.path.IsValid() ? respelled : failure;
 }
 
@@ -168,6 +169,8 @@ void TUpdateMovieAction::Visit(LbProgressCallback callback, FILE* log) {
     // kill would leave it.
     if (RanOutOfMemory(journal_.RunStop(), "rebuilding a title") || Stopped())
         return;
+    if (migration.failure.Failed() && StopForRunFault(migration.failure))
+        return;
     if (migration.failure.Failed()) {
         // Left where it stands, as a kill would leave it; the walk goes on.
         AddFailureNote(notes, migration.failure);
@@ -202,6 +205,27 @@ void TUpdateMovieAction::Rebuild(const TTitleKey& key, const TTitlePlan& plan,
         return;
     if (!migration.failure.Failed())
         File(key, names, migration, holdsEarlierFiles, notes);
+}
+
+// A title's failure that no title can get past stops the run where it is, as
+// a kill would: a full disk (only the library's volume fills as titles move),
+// a library folder that can no longer be looked at, or a console folder
+// that cannot be told about any more.
+bool TUpdateMovieAction::StopForRunFault(const TTitleFailure& failure) {
+    TRunStop& stop = journal_.RunStop();
+    const char* kStopsHere = "The update stops here; the earlier titles are left for a later run.";
+    if (failure.fault == TFileFault::DiskFull) {
+        stop.Stop("There is no room left in the library's folder: %s %s. %s", failure.path.CStr(),
+                  failure.cause.CStr(), kStopsHere);
+    } else if (LookAt(context_.libraryFolder.CStr()) != TLook::There) {
+        stop.Stop("The library's folder cannot be reached: %s (%s). %s",
+                  context_.libraryFolder.CStr(), FileFaultWords(LastFileFault()), kStopsHere);
+    } else if (IsSafeFullFolderPath(context_.consoleFolder.CStr()) &&
+               LookAt(context_.consoleFolder.CStr()) == TLook::CannotTell) {
+        stop.Stop("The earlier version's folder cannot be reached: %s (%s). %s",
+                  context_.consoleFolder.CStr(), FileFaultWords(LastFileFault()), kStopsHere);
+    }
+    return stop.Stopped();
 }
 
 // The folder of a fresh staging copy: the title folder's name, unless another

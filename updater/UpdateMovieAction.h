@@ -60,6 +60,7 @@ private:
     void FinishDiscarding(const TString& stagingName, TString& notes);
     bool ClearRemains(const TString& titleFolderName, TString& notes);
     TString FreeStagingName(const TString& titleFolderName) const;
+    bool StopForRunFault(const TTitleFailure& failure);
 
     const TUpdateContext& context_;
     TUpdateJournal& journal_;

@@ -107,14 +107,20 @@ void SkipFreeSpaceCheck(bool skip) {
 bool ConsoleFolderReachable(const TUpdateContext& context, const TUpdateJournal& journal,
                             std::FILE* log) {
     const char* console = context.consoleFolder.CStr();
-    if (FolderCanBeListed(console))
+    TPathFacts facts;
+    const TLook look = LookAt(console, facts);
+    if (look == TLook::There && facts.isFolder && FolderCanBeListed(console))
         return true;
-    if (!CatalogueNamesTitlesToCarry(journal))
+    // A folder that is not there is no worry once every title it held is
+    // carried over; one that cannot be told about stops every run, its
+    // rescue too, while the user's files there may be reached again.
+    if (look == TLook::NotThere && !CatalogueNamesTitlesToCarry(journal))
         return true;
+    const TFileFault fault = look == TLook::NotThere ? TFileFault::NotFound : LastFileFault();
     std::fprintf(log,
-                 "The earlier version's folder cannot be reached: %s. Nothing was changed; the "
-                 "earlier titles are left for a later run.\n",
-                 console);
+                 "The earlier version's folder cannot be reached: %s (%s). Nothing was changed; "
+                 "the earlier titles are left for a later run.\n",
+                 console, FileFaultWords(fault));
     return false;
 }
 

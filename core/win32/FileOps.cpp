@@ -15,8 +15,8 @@
 #include "core/PumpPoint.h"
 #include "core/String.h"
 #include "core/win32/FileFaults.h"
-#include "core/win32/SystemFaults.h"
 #include "core/win32/LayerPaths.h"
+#include "core/win32/SystemFaults.h"
 
 namespace {
 
@@ -87,6 +87,7 @@ TMoveResult MoveAcrossVolumes(const char* from, const char* to) {
     PassPumpPoint();
     if (CopyFileA(from, partial, FALSE) == FALSE) {
         const DWORD error = GetLastError();
+        NoteSystemFault(error);  // a full disk stops the update, another fault its title
         RemoveCopy(partial);
         const TMoveResult result = MoveFailure(error);
         return result == TMoveResult::TargetExists ? TMoveResult::Failed : result;

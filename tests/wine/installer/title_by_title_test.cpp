@@ -197,9 +197,8 @@ TEST(TitleByTitleTest, TitlesThatCannotBeBuiltStayWholeUntilARunCarriesThemOver)
     EXPECT_FALSE(scene.disk.Exists("Library\\content\\Sports\\Pinball #2"));
     // The end one run leaves over the library with the fixed file.
     const EndState actual = scene.End();
-    const EndState expected = UninterruptedEnd([&](EarlierLibrary& earlier) {
-        DescribeLibrary(earlier, UrlPath(shortFile));
-    });
+    const EndState expected = UninterruptedEnd(
+        [&](EarlierLibrary& earlier) { DescribeLibrary(earlier, UrlPath(shortFile)); });
     EXPECT_EQ("", EndStateDifferences(expected, actual, 40, "one run", "three runs"));
 }
 
@@ -213,10 +212,9 @@ bool ChangeUnspellableKey(const std::string& titleKey, bool make) {
         ERROR_SUCCESS)
         return false;
     HKEY made = nullptr;
-    const LONG status =
-        make ? RegCreateKeyExW(title, kUnspellable, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &made,
-                               nullptr)
-             : RegDeleteKeyW(title, kUnspellable);
+    const LONG status = make ? RegCreateKeyExW(title, kUnspellable, 0, nullptr, 0, KEY_ALL_ACCESS,
+                                               nullptr, &made, nullptr)
+                             : RegDeleteKeyW(title, kUnspellable);
     if (made != nullptr)
         RegCloseKey(made);
     RegCloseKey(title);
@@ -309,6 +307,12 @@ TEST(TitleByTitleTest, TitlesAddedWhileTheUpdateRunsAreEachCarriedOverOnce) {
     scene.Run(RefuseMemoryAtTheSecondTitle);
     AllocationFaults::Reset();
     ASSERT_TRUE(scene.disk.Exists(kJournal)) << scene.Log();
+    // A stopped run leaves every title in the earlier catalogue, none failed;
+    // out of memory, the list may be short of some, and says so.
+    EXPECT_FALSE(scene.left.Empty()) << scene.Log();
+    EXPECT_TRUE(scene.left.Count() == 4 || !scene.left.IsComplete()) << scene.Log();
+    for (int i = 0; i < scene.left.Count(); ++i)
+        EXPECT_EQ(TLeftReason::NotReached, scene.left.At(i)->reason);
     AddTitle("c2", "t9", "Saved");
 
     // Titles added while the walk goes.

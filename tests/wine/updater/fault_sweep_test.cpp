@@ -714,15 +714,18 @@ TEST_P(FaultSweepTest, AWriteThatFailsStopsTheRunOrItsTitleAndTheNextRunFinishes
     }
 }
 
-// A filing that fails part-way: the rename of the staged title is refused,
-// and the move file by file stops at a file another program holds (the file
-// layer refuses both, LB_FAIL_FOLDER_RENAMES_OF and LB_FAIL_FILE_MOVES_FROM).
-// The title is not carried over, keeps its keys, and is left half filed as a
-// kill would leave it; the next run finishes its filing under the name it
-// was given, and ends as one uninterrupted run.
-TEST_P(FaultSweepTest, AFilingThatFailsPartWayLeavesTheTitleForTheNextRun) {
+// Two titles that cannot be carried over in one run, each left for the next:
+// Pinball's filing fails part-way (the rename of the staged title is refused,
+// and the move file by file stops at a file another program holds: the file
+// layer refuses both, LB_FAIL_FOLDER_RENAMES_OF and LB_FAIL_FILE_MOVES_FROM),
+// and Bumper's movie cannot be read (access denied, LB_DENY_ACCESS_TO). Both
+// fail and keep their keys: Pinball half filed as a kill would leave it,
+// Bumper with its movie where it was. The next run finishes Pinball's filing
+// under the name it was given and carries Bumper over, and ends as one
+// uninterrupted run.
+TEST_P(FaultSweepTest, TitlesThatFailPartWayOrCannotBeReadAreLeftForTheNextRun) {
     if (GetParam().overlay || GetParam().longest)
-        GTEST_SKIP() << "the filing is the same in every layout: one is run";
+        GTEST_SKIP() << "the faults are the same in every layout: one is run";
     std::string lost;
     const EndState expected = StateAfter({}, lost);
     ASSERT_EQ("", lost);
@@ -732,29 +735,82 @@ TEST_P(FaultSweepTest, AFilingThatFailsPartWayLeavesTheTitleForTheNextRun) {
     ASSERT_TRUE(Seed(root, earlier));
     const FileHashes before = FileHashesBelow(Console(root));
     const std::string library = Library(root).substr(root.Path().size());
+    const std::string bumperMovie = "Old\\Content\\Zylmedia\\Bumper\\bumper.vng";
+    ASSERT_TRUE(root.Exists(bumperMovie));
     {
         const ScopedVariable renames(kFolderRenameFault, "\\staging\\Pinball");
         const ScopedVariable held("LB_FAIL_FILE_MOVES_FROM",
                                   "\\staging\\Pinball\\zylmedia\\pinball.vng");
+        const ScopedVariable denied("LB_DENY_ACCESS_TO", "\\Bumper\\bumper.vng");
         ASSERT_EQ(0u, RunChild(0));
     }
     const std::string log = root.ReadBytes(library + kLogName);
     EXPECT_NE(std::string::npos, log.find("Failure - [Sports: Pinball]")) << log;
     EXPECT_NE(std::string::npos, log.find("could not be filed in the library")) << log;
-    const std::string pinballKey =
-        "Software\\Tessarine\\LudoBox\\content\\categories\\c2\\movies\\t3";
-    EXPECT_TRUE(sandbox.KeyExists(pinballKey)) << log;
+    EXPECT_NE(std::string::npos, log.find("Failure - [Sports: Bumper]")) << log;
+    EXPECT_NE(std::string::npos, log.find("bumper.vng could not be read: access denied")) << log;
+    const std::string titles = "Software\\Tessarine\\LudoBox\\content\\categories\\c2\\movies\\";
+    EXPECT_TRUE(sandbox.KeyExists(titles + "t3")) << log;
+    EXPECT_TRUE(sandbox.KeyExists(titles + "t4")) << log;
+    EXPECT_TRUE(root.Exists(bumperMovie));
     EXPECT_TRUE(root.Exists(library + "staging\\Pinball\\zylmedia\\pinball.vng"));
     EXPECT_TRUE(root.Exists(library + "content\\Sports\\Pinball"))
         << "half filed, as a kill leaves it";
 
     ASSERT_EQ(0u, RunChild(0));
 
-    EXPECT_FALSE(sandbox.KeyExists(pinballKey));
+    EXPECT_FALSE(sandbox.KeyExists(titles + "t3"));
+    EXPECT_FALSE(sandbox.KeyExists(titles + "t4"));
     EXPECT_FALSE(root.Exists(library + "content\\Sports\\Pinball #2"));
     EXPECT_EQ("", LostFiles(root, earlier, before) + WrittenOutside(root));
     const EndState actual = ReadEndState(root.Path(), library + kLogName);
     EXPECT_EQ("", EndStateDifferences(expected, actual, 40, "after one run", "after two"));
+}
+
+// A run stopped in its rescue (a user file another program holds), then run
+// again while the earlier folder cannot be told about (access denied): that
+// run stops before it changes anything, the console record and the journal
+// stay, and the user's files are looked for again by the run after it,
+// which ends as one uninterrupted run.
+TEST_P(FaultSweepTest, AnEarlierFolderThatCannotBeToldAboutStopsEvenTheRescue) {
+    if (GetParam().overlay || GetParam().longest)
+        GTEST_SKIP() << "the rescue moves user files only into a new folder";
+    std::string lost;
+    const EndState expected = StateAfter({}, lost);
+    ASSERT_EQ("", lost);
+    RegistrySandbox sandbox;
+    TempFolder root;
+    const EarlierLibrary earlier = SmallLibrary(root);
+    ASSERT_TRUE(Seed(root, earlier));
+    const FileHashes before = FileHashesBelow(Console(root));
+    const std::string library = Library(root).substr(root.Path().size());
+    const std::string consoleKey = "Software\\Tessarine\\Vantor\\location\\Console";
+    {
+        const ScopedVariable held("LB_FAIL_FILE_MOVES_FROM", "\\Old\\saves\\slot1.sav");
+        ASSERT_EQ(0u, RunChild(0));
+    }
+    std::string log = root.ReadBytes(library + kLogName);
+    ASSERT_NE(std::string::npos, log.find("A user file could not be moved")) << log;
+    ASSERT_FALSE(sandbox.KeyExists("Software\\Tessarine\\LudoBox")) << log;
+    {
+        const ScopedVariable denied("LB_DENY_ACCESS_TO", "\\Old");
+        ASSERT_EQ(0u, RunChild(0));
+    }
+    log = root.ReadBytes(library + kLogName);
+    EXPECT_NE(std::string::npos, log.find("The earlier version's folder cannot be reached: "))
+        << log;
+    EXPECT_NE(std::string::npos, log.find("(access denied)")) << log;
+    std::string recorded;
+    EXPECT_TRUE(sandbox.DefaultValue(consoleKey, recorded));
+    EXPECT_EQ(Console(root), recorded);
+    EXPECT_TRUE(root.Exists(library + "Update$journal.txt"));
+    EXPECT_TRUE(root.Exists("Old\\saves\\slot1.sav"));
+
+    ASSERT_EQ(0u, RunChild(0));
+
+    EXPECT_EQ("", LostFiles(root, earlier, before) + WrittenOutside(root));
+    const EndState actual = ReadEndState(root.Path(), library + kLogName);
+    EXPECT_EQ("", EndStateDifferences(expected, actual, 40, "after one run", "after three"));
 }
 
 // A title folder that cannot be renamed whole is filed file by file. Windows

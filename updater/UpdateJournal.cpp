@@ -496,18 +496,33 @@ void TUpdateJournal::DiscardTitle(const TTitleKey& key, TMediaUse use, const TSt
     Append(TJournalRecordType::Discard, fields, 4);
 }
 
+namespace {
+
+const int kDoneFields = 9;
+
+// The fields of a title's "title-done" record.
+void DoneFields(const TTitleKey& key, const TTitleNames& names, TMediaUse use,
+                const TString& movieDir, TString (&fields)[kDoneFields]) {
+    const TString values[kDoneFields] = {key.category,
+                                         key.title,
+                                         names.categoryFolderName,
+                                         names.titleFolderName,
+                                         names.categoryName,
+                                         names.titleName,
+                                         TString(names.position),
+                                         TString(UseWord(use)),
+                                         movieDir};
+    for (int i = 0; i < kDoneFields; ++i)
+        fields[i] = values[i];
+}
+
+}  // namespace
+
 void TUpdateJournal::EndTitle(const TTitleKey& key, const TTitleNames& names, TMediaUse use,
                               const TString& movieDir) {
-    const TString fields[] = {key.category,
-                              key.title,
-                              names.categoryFolderName,
-                              names.titleFolderName,
-                              names.categoryName,
-                              names.titleName,
-                              TString(names.position),
-                              TString(UseWord(use)),
-                              movieDir};
-    Append(TJournalRecordType::Done, fields, 9);
+    TString fields[kDoneFields];
+    DoneFields(key, names, use, movieDir, fields);
+    Append(TJournalRecordType::Done, fields, kDoneFields);
 }
 
 void TUpdateJournal::FailTitle(const TTitleKey& key, const TTitleNames& names,
@@ -594,17 +609,9 @@ bool TUpdateJournal::ShortestForm(TString& text) {
         const TJournalTitle& title = *titles_.At(i);
         const TTitleKey& key = title.key;
         if (title.state == TJournalTitle::Done) {
-            const TTitleNames& names = title.names;
-            const TString fields[] = {key.category,
-                                      key.title,
-                                      names.categoryFolderName,
-                                      names.titleFolderName,
-                                      names.categoryName,
-                                      names.titleName,
-                                      TString(names.position),
-                                      TString(UseWord(title.use)),
-                                      title.movieDir};
-            made = AddRecord(text, TJournalRecordType::Done, fields, 9);
+            TString fields[kDoneFields];
+            DoneFields(key, title.names, title.use, title.movieDir, fields);
+            made = AddRecord(text, TJournalRecordType::Done, fields, kDoneFields);
             continue;
         }
         const TString begun[] = {key.category, key.title, title.stagingName,

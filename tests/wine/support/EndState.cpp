@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hosts/common/FolderEntries.h"
+#include "tests/wine/support/FileBytes.h"
 
 namespace {
 
@@ -47,18 +48,6 @@ std::string HideRoot(std::string text, const std::string& root) {
     return text;
 }
 
-std::string ReadAll(const std::string& path) {
-    std::string bytes;
-    if (FILE* file = std::fopen(path.c_str(), "rb")) {
-        char buffer[65536];
-        size_t read = 0;
-        while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-            bytes.append(buffer, read);
-        std::fclose(file);
-    }
-    return bytes;
-}
-
 // The update journal that a run leaves for a later one (updater/UpdateJournal.h)
 // records folders by their paths: its records are hashed with the folder's
 // own path as "<root>\" (backslashes written twice in a record), and without
@@ -72,7 +61,8 @@ uint64_t HashJournal(const std::string& path, const std::string& root) {
         if (c == '\\')
             escapedRoot += c;
     }
-    const std::string bytes = ReadAll(path);
+    std::string bytes;
+    ReadFileBytes(path, bytes);
     std::string records;
     size_t start = 0;
     while (start < bytes.size()) {

@@ -522,6 +522,33 @@ protected:
         return end;
     }
 
+    // One library for a test that runs the child itself: seeded fresh in a
+    // registry of its own. Make it after the end states it is compared with:
+    // its registry sandbox stands in for theirs while it lives.
+    class OwnRun {
+    public:
+        explicit OwnRun(const FaultSweepTest& test)
+            : test_(test), earlier(test.SmallLibrary(root)), seeded(test.Seed(root, earlier)) {
+            before = FileHashesBelow(test.Console(root));
+            library = test.Library(root).substr(root.Path().size());
+        }
+        std::string Log() const { return root.ReadBytes(library + kLogName); }
+        // Nothing lost, nothing written outside, and `expected` as the end.
+        void ExpectEnd(const EndState& expected, const char* what) const {
+            EXPECT_EQ("", test_.LostFiles(root, earlier, before) + test_.WrittenOutside(root));
+            const EndState actual = ReadEndState(root.Path(), library + kLogName);
+            EXPECT_EQ("", EndStateDifferences(expected, actual, 40, "after one run", what));
+        }
+
+        const FaultSweepTest& test_;
+        RegistrySandbox sandbox;
+        TempFolder root;
+        const EarlierLibrary earlier;
+        const bool seeded;
+        FileHashes before;
+        std::string library;
+    };
+
     void ExpectSameEnd(const EndState& expected, const std::vector<int>& faultPoints) const {
         std::string lost;
         const EndState actual = StateAfter(faultPoints, lost);
@@ -726,17 +753,11 @@ TEST_P(FaultSweepTest, AWriteThatFailsStopsTheRunOrItsTitleAndTheNextRunFinishes
 TEST_P(FaultSweepTest, TitlesThatFailPartWayOrCannotBeReadAreLeftForTheNextRun) {
     if (GetParam().overlay || GetParam().longest)
         GTEST_SKIP() << "the faults are the same in every layout: one is run";
-    std::string lost;
-    const EndState expected = StateAfter({}, lost);
-    ASSERT_EQ("", lost);
-    RegistrySandbox sandbox;
-    TempFolder root;
-    const EarlierLibrary earlier = SmallLibrary(root);
-    ASSERT_TRUE(Seed(root, earlier));
-    const FileHashes before = FileHashesBelow(Console(root));
-    const std::string library = Library(root).substr(root.Path().size());
+    const EndState expected = UninterruptedEnd();
+    OwnRun run(*this);
+    ASSERT_TRUE(run.seeded);
     const std::string bumperMovie = "Old\\Content\\Zylmedia\\Bumper\\bumper.vng";
-    ASSERT_TRUE(root.Exists(bumperMovie));
+    ASSERT_TRUE(run.root.Exists(bumperMovie));
     {
         const ScopedVariable renames(kFolderRenameFault, "\\staging\\Pinball");
         const ScopedVariable held("LB_FAIL_FILE_MOVES_FROM",
@@ -744,27 +765,25 @@ TEST_P(FaultSweepTest, TitlesThatFailPartWayOrCannotBeReadAreLeftForTheNextRun) 
         const ScopedVariable denied("LB_DENY_ACCESS_TO", "\\Bumper\\bumper.vng");
         ASSERT_EQ(0u, RunChild(0));
     }
-    const std::string log = root.ReadBytes(library + kLogName);
+    const std::string log = run.Log();
     EXPECT_NE(std::string::npos, log.find("Failure - [Sports: Pinball]")) << log;
     EXPECT_NE(std::string::npos, log.find("could not be filed in the library")) << log;
     EXPECT_NE(std::string::npos, log.find("Failure - [Sports: Bumper]")) << log;
     EXPECT_NE(std::string::npos, log.find("bumper.vng could not be read: access denied")) << log;
     const std::string titles = "Software\\Tessarine\\LudoBox\\content\\categories\\c2\\movies\\";
-    EXPECT_TRUE(sandbox.KeyExists(titles + "t3")) << log;
-    EXPECT_TRUE(sandbox.KeyExists(titles + "t4")) << log;
-    EXPECT_TRUE(root.Exists(bumperMovie));
-    EXPECT_TRUE(root.Exists(library + "staging\\Pinball\\zylmedia\\pinball.vng"));
-    EXPECT_TRUE(root.Exists(library + "content\\Sports\\Pinball"))
+    EXPECT_TRUE(run.sandbox.KeyExists(titles + "t3")) << log;
+    EXPECT_TRUE(run.sandbox.KeyExists(titles + "t4")) << log;
+    EXPECT_TRUE(run.root.Exists(bumperMovie));
+    EXPECT_TRUE(run.root.Exists(run.library + "staging\\Pinball\\zylmedia\\pinball.vng"));
+    EXPECT_TRUE(run.root.Exists(run.library + "content\\Sports\\Pinball"))
         << "half filed, as a kill leaves it";
 
     ASSERT_EQ(0u, RunChild(0));
 
-    EXPECT_FALSE(sandbox.KeyExists(titles + "t3"));
-    EXPECT_FALSE(sandbox.KeyExists(titles + "t4"));
-    EXPECT_FALSE(root.Exists(library + "content\\Sports\\Pinball #2"));
-    EXPECT_EQ("", LostFiles(root, earlier, before) + WrittenOutside(root));
-    const EndState actual = ReadEndState(root.Path(), library + kLogName);
-    EXPECT_EQ("", EndStateDifferences(expected, actual, 40, "after one run", "after two"));
+    EXPECT_FALSE(run.sandbox.KeyExists(titles + "t3"));
+    EXPECT_FALSE(run.sandbox.KeyExists(titles + "t4"));
+    EXPECT_FALSE(run.root.Exists(run.library + "content\\Sports\\Pinball #2"));
+    run.ExpectEnd(expected, "after two");
 }
 
 // A run stopped in its rescue (a user file another program holds), then run
@@ -775,42 +794,33 @@ TEST_P(FaultSweepTest, TitlesThatFailPartWayOrCannotBeReadAreLeftForTheNextRun) 
 TEST_P(FaultSweepTest, AnEarlierFolderThatCannotBeToldAboutStopsEvenTheRescue) {
     if (GetParam().overlay || GetParam().longest)
         GTEST_SKIP() << "the rescue moves user files only into a new folder";
-    std::string lost;
-    const EndState expected = StateAfter({}, lost);
-    ASSERT_EQ("", lost);
-    RegistrySandbox sandbox;
-    TempFolder root;
-    const EarlierLibrary earlier = SmallLibrary(root);
-    ASSERT_TRUE(Seed(root, earlier));
-    const FileHashes before = FileHashesBelow(Console(root));
-    const std::string library = Library(root).substr(root.Path().size());
-    const std::string consoleKey = "Software\\Tessarine\\Vantor\\location\\Console";
+    const EndState expected = UninterruptedEnd();
+    OwnRun run(*this);
+    ASSERT_TRUE(run.seeded);
     {
         const ScopedVariable held("LB_FAIL_FILE_MOVES_FROM", "\\Old\\saves\\slot1.sav");
         ASSERT_EQ(0u, RunChild(0));
     }
-    std::string log = root.ReadBytes(library + kLogName);
-    ASSERT_NE(std::string::npos, log.find("A user file could not be moved")) << log;
-    ASSERT_FALSE(sandbox.KeyExists("Software\\Tessarine\\LudoBox")) << log;
+    ASSERT_NE(std::string::npos, run.Log().find("A user file could not be moved")) << run.Log();
+    ASSERT_FALSE(run.sandbox.KeyExists("Software\\Tessarine\\LudoBox")) << run.Log();
     {
         const ScopedVariable denied("LB_DENY_ACCESS_TO", "\\Old");
         ASSERT_EQ(0u, RunChild(0));
     }
-    log = root.ReadBytes(library + kLogName);
+    const std::string log = run.Log();
     EXPECT_NE(std::string::npos, log.find("The earlier version's folder cannot be reached: "))
         << log;
     EXPECT_NE(std::string::npos, log.find("(access denied)")) << log;
     std::string recorded;
-    EXPECT_TRUE(sandbox.DefaultValue(consoleKey, recorded));
-    EXPECT_EQ(Console(root), recorded);
-    EXPECT_TRUE(root.Exists(library + "Update$journal.txt"));
-    EXPECT_TRUE(root.Exists("Old\\saves\\slot1.sav"));
+    EXPECT_TRUE(
+        run.sandbox.DefaultValue("Software\\Tessarine\\Vantor\\location\\Console", recorded));
+    EXPECT_EQ(Console(run.root), recorded);
+    EXPECT_TRUE(run.root.Exists(run.library + "Update$journal.txt"));
+    EXPECT_TRUE(run.root.Exists("Old\\saves\\slot1.sav"));
 
     ASSERT_EQ(0u, RunChild(0));
 
-    EXPECT_EQ("", LostFiles(root, earlier, before) + WrittenOutside(root));
-    const EndState actual = ReadEndState(root.Path(), library + kLogName);
-    EXPECT_EQ("", EndStateDifferences(expected, actual, 40, "after one run", "after three"));
+    run.ExpectEnd(expected, "after three");
 }
 
 // A title folder that cannot be renamed whole is filed file by file. Windows

@@ -43,10 +43,10 @@ TEST(RunLockNamesTest, OneResolvedFolderMeetsOneLockAndAnotherFolderAnother) {
 
 TEST(RunLockNamesTest, TheNameIsThePrefixAndSixteenDigitsWhateverThePath) {
     const std::string longest(1000, 'x');
-    const std::string hostile = "C:\\x\\..\\Global\\Local\\Session\\1\\BaseNamedObjects\\:*?\"<>|\t";
-    for (const std::string& folder :
-         {std::string("C:\\Games\\Library\\"), longest, hostile, std::string("\\"),
-          std::string()}) {
+    const std::string hostile =
+        "C:\\x\\..\\Global\\Local\\Session\\1\\BaseNamedObjects\\:*?\"<>|\t";
+    for (const std::string& folder : {std::string("C:\\Games\\Library\\"), longest, hostile,
+                                      std::string("\\"), std::string()}) {
         SCOPED_TRACE(folder.substr(0, 60));
         const std::string name = NameOf(folder.c_str());
         ASSERT_EQ(name.size(), kLibraryLockNameSize - 1);

@@ -17,8 +17,8 @@
 #include "hosts/setup/SetupBlock.h"
 #include "ludobox/LbInstaller.h"
 #include "ludobox/LbSave.h"
+#include "tests/wine/save/ErrorBoxWatcher.h"
 #include "tests/wine/save/FakePlayer.h"
-#include "tests/wine/save/SaveAppStandIn.h"
 #include "tests/wine/save/SaveScripts.h"
 #include "tests/wine/support/EarlierLibrary.h"
 #include "tests/wine/support/EndState.h"
@@ -87,6 +87,8 @@ protected:
             reinterpret_cast<void*>(GetProcAddress(installer, "DoInstall")));
         update = reinterpret_cast<LbUpdateLudoboxFunction>(
             reinterpret_cast<void*>(GetProcAddress(installer, "UpdateLudobox")));
+        if (update != nullptr)
+            once = new RunResult(Uninterrupted());
     }
     static void TearDownTestSuite() {
         if (installer != nullptr)
@@ -94,30 +96,33 @@ protected:
         installer = nullptr;
         doInstall = nullptr;
         update = nullptr;
+        delete once;
+        once = nullptr;
     }
     void SetUp() override {
         ASSERT_NE(doInstall, nullptr) << "LbInstaller.dll with DoInstall next to the test";
         ASSERT_NE(update, nullptr) << "LbInstaller.dll with UpdateLudobox next to the test";
+        Seed(root);
     }
 
     // The earlier library in "Old\", the user's files and the obsolete ones
     // with it, and the new library folder recorded as "Library\".
-    static void Seed(const TempFolder& root) {
+    static void Seed(const TempFolder& folder) {
         EarlierLibrary earlier =
-            GeneratedLibrary(root.PathOf("Old\\"), kCategories, kTitlesPerCategory, 2);
+            GeneratedLibrary(folder.PathOf("Old\\"), kCategories, kTitlesPerCategory, 2);
         earlier.UserFile("saves\\slot1.sav").UserFile("readme.txt").ObsoleteFiles();
         ASSERT_TRUE(earlier.Write());
-        ASSERT_TRUE(RecordLibraryFolder(root.PathOf(kLibrary)));
+        ASSERT_TRUE(RecordLibraryFolder(folder.PathOf(kLibrary)));
     }
 
     // What one uninterrupted run of this process leaves, in a sandbox and a
     // folder of its own.
     static RunResult Uninterrupted() {
-        RegistrySandbox sandbox;
-        TempFolder root;
-        Seed(root);
+        RegistrySandbox otherSandbox;
+        TempFolder otherRoot;
+        Seed(otherRoot);
         update(nullptr);
-        return ResultIn(root);
+        return ResultIn(otherRoot);
     }
 
     SetupBlock InstallBlock(const std::string& folder) const {
@@ -131,13 +136,18 @@ protected:
     static HMODULE installer;
     static LbDoInstallFunction doInstall;
     static LbUpdateLudoboxFunction update;
+    // What one uninterrupted run leaves, for every test to compare with.
+    static RunResult* once;
 
+    RegistrySandbox sandbox;
+    TempFolder root;
     SetupWindow setup{100, 100, 640, 480};
 };
 
 HMODULE SecondRunTest::installer = nullptr;
 LbDoInstallFunction SecondRunTest::doInstall = nullptr;
 LbUpdateLudoboxFunction SecondRunTest::update = nullptr;
+RunResult* SecondRunTest::once = nullptr;
 
 // A second run of each kind, one after the other while the first is paused.
 struct SecondRun {
@@ -153,10 +163,6 @@ const SecondRun kSecondRuns[] = {
 };
 
 TEST_F(SecondRunTest, ASecondRunWhileTheFirstIsPausedChangesNothingAndTheEndIsOneRunsEnd) {
-    const RunResult once = Uninterrupted();
-    RegistrySandbox sandbox;
-    TempFolder root;
-    Seed(root);
     PausedUpdate first(kPauseAt);
     ASSERT_TRUE(first.IsPaused()) << first.Problem();
     ASSERT_EQ(CountLinesStartingWith(root.PathOf(kLog), "Updating Titles:"), 1)
@@ -183,9 +189,9 @@ TEST_F(SecondRunTest, ASecondRunWhileTheFirstIsPausedChangesNothingAndTheEndIsOn
 
     ASSERT_TRUE(first.Finish()) << first.Problem();
     const RunResult twice = ResultIn(root);
-    EXPECT_EQ(EndStateDifferences(once.state, twice.state, 12, "one run", "paused and let go"),
+    EXPECT_EQ(EndStateDifferences(once->state, twice.state, 12, "one run", "paused and let go"),
               "");
-    EXPECT_EQ(once.log, twice.log);
+    EXPECT_EQ(once->log, twice.log);
     EXPECT_EQ(CountLinesStartingWith(root.PathOf(kLog), "Success - ["),
               kCategories * kTitlesPerCategory);
     for (const auto& entry : twice.state.entries)
@@ -193,10 +199,6 @@ TEST_F(SecondRunTest, ASecondRunWhileTheFirstIsPausedChangesNothingAndTheEndIsOn
 }
 
 TEST_F(SecondRunTest, AFirstRunKilledWhileItHoldsTheRunLeavesItToTheNextWhichFinishesIt) {
-    const RunResult once = Uninterrupted();
-    RegistrySandbox sandbox;
-    TempFolder root;
-    Seed(root);
     {
         PausedUpdate first(kPauseAt);
         ASSERT_TRUE(first.IsPaused()) << first.Problem();
@@ -208,7 +210,7 @@ TEST_F(SecondRunTest, AFirstRunKilledWhileItHoldsTheRunLeavesItToTheNextWhichFin
 
     const RunResult next = ResultIn(root);
     EXPECT_EQ(FirstLine(next.log), kResumedLine);
-    EXPECT_EQ(EndStateDifferences(once.state, next.state, 12, "one run", "killed and run again"),
+    EXPECT_EQ(EndStateDifferences(once->state, next.state, 12, "one run", "killed and run again"),
               "");
 }
 
@@ -225,11 +227,6 @@ std::string StagedTitle(const TempFolder& root, const std::vector<std::string>& 
 }
 
 TEST_F(SecondRunTest, ASaveDuringAPausedUpdateKeepsItsStagingFolderWhole) {
-    RegistrySandbox sandbox;
-    TempFolder root;
-    Seed(root);
-    root.MakeSubfolder("Library");
-    ASSERT_TRUE(InstallSaveAppStandIn(root.PathOf("Library\\SaveApp.exe")));
     HMODULE saveModule = LoadLibraryA("LbSave.dll");
     ASSERT_NE(saveModule, nullptr);
     const auto getFuncs = reinterpret_cast<LbGetSaveModuleFuncsFunction>(
@@ -238,12 +235,17 @@ TEST_F(SecondRunTest, ASaveDuringAPausedUpdateKeepsItsStagingFolderWhole) {
     PausedUpdate first(kPauseAt);
     ASSERT_TRUE(first.IsPaused()) << first.Problem();
 
-    const std::vector<std::string> before =
-        NamesInFolder(root.PathOf("Library\\staging\\"), false);
+    const std::vector<std::string> before = NamesInFolder(root.PathOf("Library\\staging\\"), false);
     FakePlayer player;
     ScriptStandardTitle(player);
     const std::string today = TodayText();
-    getFuncs()->save(player.Services(), player.Context());
+    {
+        // No save application in the library (one would be another process
+        // start, a minute in the 32-bit lane): the save ends with its box.
+        ErrorBoxWatcher watcher;
+        getFuncs()->save(player.Services(), player.Context());
+        EXPECT_EQ(watcher.Boxes().size(), 1u);
+    }
     const std::string title = StagedTitle(root, before);
     ASSERT_NE(title, "") << "the save made its title folder";
     const auto saved = FileHashesBelow(root.PathOf(title));
@@ -255,7 +257,6 @@ TEST_F(SecondRunTest, ASaveDuringAPausedUpdateKeepsItsStagingFolderWhole) {
     EXPECT_EQ(CountLinesStartingWith(root.PathOf(kLog), "Success - ["),
               kCategories * kTitlesPerCategory);
     EXPECT_EQ(FileHashesBelow(root.PathOf(title)), saved) << "the staged title is whole";
-    EXPECT_EQ(WaitForFileText(root.PathOf("Library\\SaveAppCommandLine.txt")), "go");
     FreeLibrary(saveModule);
 }
 

@@ -14,8 +14,8 @@ const UINT kKilledExitCode = 137;
 
 std::string EventName(const char* what) {
     static unsigned count = 0;
-    return "LbTestPausedUpdate-" + std::string(what) + "-" +
-           std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++count);
+    return "LbTestPausedUpdate-" + std::string(what) + "-" + std::to_string(GetCurrentProcessId()) +
+           "-" + std::to_string(++count);
 }
 
 }  // namespace
@@ -30,9 +30,9 @@ PausedUpdate::PausedUpdate(int pauseAt)
         problem_ = "the events cannot be made";
         return;
     }
-    const std::string commandLine = "\"" + ProgramBesideThisOne("paused_update_child.exe") +
-                                    "\" " + RegistrySandbox::KeyPath() + " " +
-                                    std::to_string(pauseAt) + " " + pausedName + " " + goName;
+    const std::string commandLine = "\"" + ProgramBesideThisOne("paused_update_child.exe") + "\" " +
+                                    RegistrySandbox::KeyPath() + " " + std::to_string(pauseAt) +
+                                    " " + pausedName + " " + goName;
     if (!StartChild(commandLine, process_)) {
         problem_ = "the child did not start";
         return;

@@ -870,61 +870,65 @@ INSTANTIATE_TEST_SUITE_P(Layouts, FaultSweepTest,
                              return std::string(info.param.what);
                          });
 
+// A library of 50 titles in five categories, installed over the earlier
+// folder, with unused files, a file no title names, a user file and the
+// obsolete files; seeded fresh in a registry of its own.
+struct LargeLibraryRun {
+    RegistrySandbox sandbox;
+    TempFolder root;
+    FileHashes before;
+    bool Seed() {
+        EarlierLibrary earlier(root.PathOf("Old\\"));
+        int number = 0;
+        for (int c = 1; c <= 5; ++c) {
+            earlier.Category("Category " + std::to_string(c));
+            for (int t = 1; t <= 10; ++t) {
+                const std::string name = "Title " + std::to_string(++number);
+                const std::string folder = "xyz://site/titles/t" + std::to_string(number) + "/";
+                earlier.Title(name, folder + "movie.vng")
+                    .Position(t)
+                    .With(folder + "data/part.bin");
+                if (number % 3 == 0)
+                    earlier.Unused("notes.txt");
+            }
+        }
+        earlier.UserFile("mine.txt").ObsoleteFiles();
+        if (!earlier.Write() || !RecordLibraryFolder(root.PathOf("Old\\")))
+            return false;
+        root.WriteBytes("Old\\Content\\Zylmedia\\stray.bin", "named by no title");
+        before = FileHashesBelow(root.Path());
+        return true;
+    }
+    // What of the earlier files is nowhere now: neither unused nor obsolete.
+    std::string Lost() const {
+        std::set<std::uint64_t> now;
+        for (const auto& file : FileHashesBelow(root.Path()))
+            now.insert(file.second);
+        std::string lost;
+        for (const auto& file : before) {
+            const std::string lower = Lower(file.first);
+            if (now.count(file.second) == 0 && lower.find("notes.txt") == std::string::npos &&
+                lower.find("stray.bin") == std::string::npos && !IsObsolete(lower.substr(4)))
+                lost += " " + file.first;
+        }
+        return lost;
+    }
+    EndState End() const { return ReadEndState(root.Path(), "Old\\UpgradeLog.txt"); }
+};
+
 // A larger library installed over the earlier folder, run out of memory
 // late in its walk (a sample around its 39th title of 50, each allocation
 // refused alone and from there on), then run again: the end is one
 // uninterrupted run's, what no title names in the earlier media folder gone
 // with it, and no file is lost.
-TEST(LargeLibraryFaultTest, AnUpdateOutOfMemoryLateInItsWalkEndsAsOneUninterruptedRun) {
+TEST(LargeLibraryFaultSweepTest, AnUpdateOutOfMemoryLateInItsWalkEndsAsOneUninterruptedRun) {
 #if !defined(_WIN64)
     GTEST_SKIP() << "a process per case: the emulated 32-bit Wine takes about 50 s for each";
 #endif
-    struct Run {
-        RegistrySandbox sandbox;
-        TempFolder root;
-        FileHashes before;
-        bool Seed() {
-            EarlierLibrary earlier(root.PathOf("Old\\"));
-            int number = 0;
-            for (int c = 1; c <= 5; ++c) {
-                earlier.Category("Category " + std::to_string(c));
-                for (int t = 1; t <= 10; ++t) {
-                    const std::string name = "Title " + std::to_string(++number);
-                    const std::string folder = "xyz://site/titles/t" + std::to_string(number) + "/";
-                    earlier.Title(name, folder + "movie.vng")
-                        .Position(t)
-                        .With(folder + "data/part.bin");
-                    if (number % 3 == 0)
-                        earlier.Unused("notes.txt");
-                }
-            }
-            earlier.UserFile("mine.txt").ObsoleteFiles();
-            if (!earlier.Write() || !RecordLibraryFolder(root.PathOf("Old\\")))
-                return false;
-            root.WriteBytes("Old\\Content\\Zylmedia\\stray.bin", "named by no title");
-            before = FileHashesBelow(root.Path());
-            return true;
-        }
-        // What of the earlier files is nowhere now: neither unused nor obsolete.
-        std::string Lost() const {
-            std::set<std::uint64_t> now;
-            for (const auto& file : FileHashesBelow(root.Path()))
-                now.insert(file.second);
-            std::string lost;
-            for (const auto& file : before) {
-                const std::string lower = Lower(file.first);
-                if (now.count(file.second) == 0 && lower.find("notes.txt") == std::string::npos &&
-                    lower.find("stray.bin") == std::string::npos && !IsObsolete(lower.substr(4)))
-                    lost += " " + file.first;
-            }
-            return lost;
-        }
-        EndState End() const { return ReadEndState(root.Path(), "Old\\UpgradeLog.txt"); }
-    };
     EndState expected;
     long allocations = 0;
     {
-        Run run;
+        LargeLibraryRun run;
         ASSERT_TRUE(run.Seed());
         ASSERT_EQ(0u, RunChild(0, std::string(), std::string(), Refusal{0, false},
                                run.root.PathOf("allocations.txt")));
@@ -937,7 +941,7 @@ TEST(LargeLibraryFaultTest, AnUpdateOutOfMemoryLateInItsWalkEndsAsOneUninterrupt
     const unsigned seed = SweepSeed();
     std::printf("out of memory late in a walk of 50 titles, seed %u (LB_SWEEP_SEED)\n", seed);
     std::fflush(stdout);
-    std::mt19937 random(seed);
+    std::minstd_rand random(seed);
     // One point in each of `spread` equal stretches from 74 % to 82 % of the
     // run; LB_SWEEP_SPREAD gives more, LB_SWEEP_AT one.
     const char* spreadText = std::getenv("LB_SWEEP_SPREAD");
@@ -955,7 +959,7 @@ TEST(LargeLibraryFaultTest, AnUpdateOutOfMemoryLateInItsWalkEndsAsOneUninterrupt
             SCOPED_TRACE(std::string(sticky ? "every allocation from " : "only allocation ") +
                          std::to_string(at) + " of " + std::to_string(allocations) + ", seed " +
                          std::to_string(seed));
-            Run run;
+            LargeLibraryRun run;
             ASSERT_TRUE(run.Seed());
             ASSERT_EQ(0u, RunChild(0, std::string(), std::string(), Refusal{at, sticky}));
             ASSERT_EQ(0u, RunChild(0));

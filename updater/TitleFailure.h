@@ -31,10 +31,3 @@ struct TTitleFailure {
 private:
     bool failed = false;
 };
-
-// A title's keys in the earlier catalogue: the category key's name and the
-// title key's name below its "movies" key. Names, not places in a walk.
-struct TTitleKey {
-    TString category;
-    TString title;
-};

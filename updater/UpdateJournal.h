@@ -51,6 +51,7 @@
 #include "updater/JournalRecord.h"
 #include "updater/RunStop.h"
 #include "updater/TitleFailure.h"
+#include "updater/TitleKey.h"
 #include "updater/UpdateContext.h"
 
 enum class TUpdatePhase { Titles, Positions, Trim, Rescue };

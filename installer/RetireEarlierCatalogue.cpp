@@ -135,7 +135,11 @@ bool RetireEarlierCatalogue(const TRegKey& vendorKey, TUpdateJournal& journal,
             Has(deleted, FiledKey(title.key.category, title.key.title)))
             return;
         const TString path = TitlePath(title.key);
-        if (!DeleteKey(vendorKey, path) && kept.Length() == 0)
+        if (DeleteKey(vendorKey, path))
+            return;
+        // Kept: the next run that meets these keys knows them as filed.
+        journal.KeepTitleEntry(title.key);
+        if (kept.Length() == 0)
             kept = path;
     });
     if (!RetireEmptyCategories(vendorKey, journal, kept))

@@ -121,6 +121,7 @@ const TRecordShape kRecordShapes[] = {
     {TJournalRecordType::PositionsDone, "positions-done", 0},
     {TJournalRecordType::Rescue, "rescue", 1},
     {TJournalRecordType::RetiredCategory, "category-retired", 2},
+    {TJournalRecordType::EntryKept, "title-entry-kept", 2},
     {TJournalRecordType::RoundLeft, "round-left", 0},
     {TJournalRecordType::Finished, "finished", 0},
 };

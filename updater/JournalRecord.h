@@ -24,6 +24,7 @@ enum class TJournalRecordType {
     PositionsDone,
     Rescue,
     RetiredCategory,
+    EntryKept,
     RoundLeft,
     Finished,
     Unknown,

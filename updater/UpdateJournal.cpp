@@ -98,6 +98,8 @@ bool HasSafeFields(TJournalRecordType record, const TPtrGroup<TString>& parts) {
                    IsOneFolderName(Field(parts, 4));
         case TJournalRecordType::RetiredCategory:
             return IsKeyName(Field(parts, 1));
+        case TJournalRecordType::EntryKept:
+            return HasTitleKeys(parts);
         case TJournalRecordType::Order:
         case TJournalRecordType::Trim:
             return IsOneFolderName(Field(parts, 1));
@@ -312,6 +314,9 @@ void TUpdateJournal::Apply(TJournalRecordType record, const TPtrGroup<TString>& 
         case TJournalRecordType::RetiredCategory:
             ApplyRetiredCategory(parts);
             break;
+        case TJournalRecordType::EntryKept:
+            ApplyEntryKept(parts);
+            break;
         case TJournalRecordType::RoundLeft:
             ApplyRoundLeft();
             break;
@@ -388,6 +393,8 @@ void TUpdateJournal::ApplyEndTitle(const TPtrGroup<TString>& parts) {
     title->use = use;
     title->movieDir = movieDir;
     title->failed = false;
+    title->earlierRound = false;
+    title->entryKept = false;
 }
 
 // A title that failed keeps its state; its category folder counts as filed
@@ -419,6 +426,12 @@ void TUpdateJournal::ApplyRetiredCategory(const TPtrGroup<TString>& parts) {
     retiredIndex_.Set(key.CStr(), category);
 }
 
+void TUpdateJournal::ApplyEntryKept(const TPtrGroup<TString>& parts) {
+    TJournalTitle* title = TitleEntry(Field(parts, 1), Field(parts, 2));
+    if (title != nullptr)
+        title->entryKept = true;
+}
+
 // The round is over: the next run walks the catalogue again, from the titles
 // on, and what this round decided of the trim, the titles that failed and the
 // media folder counts no more.
@@ -427,8 +440,10 @@ void TUpdateJournal::ApplyRoundLeft() {
     phase_ = TUpdatePhase::Titles;
     trimNames_.Clear();
     for (int i = 0; i < titles_.Count(); ++i) {
-        titles_.At(i)->failed = false;
-        titles_.At(i)->failure = TTitleFailure();
+        TJournalTitle& title = *titles_.At(i);
+        title.failed = false;
+        title.failure = TTitleFailure();
+        title.earlierRound = title.state == TJournalTitle::Done;
     }
     retirement_.ForgetRound();
 }
@@ -447,14 +462,14 @@ bool TUpdateJournal::IsStagingCopyOfATitle(const TString& name) const {
     return !claim.IsValid() || stagingClaims_.Lookup(claim.CStr(), claimant);
 }
 
-TTitlePlan TUpdateJournal::PlanFor(const TTitleKey& key, const TString& titleName) const {
+TTitlePlan TUpdateJournal::PlanFor(const TTitleKey& key) const {
     TTitlePlan plan;
     const TJournalTitle* earlier = Title(key);
     if (earlier == nullptr)
         return plan;
-    // Filed under another name: another title has taken the keys over since.
-    if (earlier->state == TJournalTitle::Done && !earlier->failed &&
-        earlier->names.titleName != titleName)
+    // Filed in an earlier round, and its keys retired: these keys are another
+    // title's now, saved since.
+    if (earlier->state == TJournalTitle::Done && earlier->earlierRound && !earlier->entryKept)
         return plan;
     plan.earlier = earlier;
     if (earlier->failed) {
@@ -566,6 +581,14 @@ void TUpdateJournal::BeginRescue(bool mediaInUse) {
     Commit();
 }
 
+void TUpdateJournal::KeepTitleEntry(const TTitleKey& key) {
+    const TJournalTitle* title = Title(key);
+    if (title != nullptr && title->entryKept)
+        return;
+    const TString fields[] = {key.category, key.title};
+    Append(TJournalRecordType::EntryKept, fields, 2);
+}
+
 void TUpdateJournal::RetireCategory(const TString& key, const TString& name) {
     const TString fields[] = {key, name};
     Append(TJournalRecordType::RetiredCategory, fields, 2);
@@ -612,6 +635,10 @@ bool TUpdateJournal::ShortestForm(TString& text) {
             TString fields[kDoneFields];
             DoneFields(key, title.names, title.use, title.movieDir, fields);
             made = AddRecord(text, TJournalRecordType::Done, fields, kDoneFields);
+            if (made && title.entryKept) {
+                const TString keys[] = {key.category, key.title};
+                made = AddRecord(text, TJournalRecordType::EntryKept, keys, 2);
+            }
             continue;
         }
         const TString begun[] = {key.category, key.title, title.stagingName,

@@ -94,6 +94,11 @@ struct TJournalTitle {
     // above, and this round does not take it up again.
     bool failed = false;
     TTitleFailure failure;
+    // Done: in an earlier round, whose rescue retired its keys unless the
+    // registry kept them (entryKept). Keys of such a title that the walk
+    // meets again, and the registry did not keep, are another title's.
+    bool earlierRound = false;
+    bool entryKept = false;
 };
 
 // What the update pass does with one title of its walk, by what the journal
@@ -149,10 +154,10 @@ public:
     const TString& ConsoleFolder() const { return consoleFolder_; }
     TUpdatePhase Phase() const { return phase_; }
 
-    // The update pass, title by title, by the title's keys. titleName: its
-    // display name now; a title recorded as filed under other names is
-    // another title that took the keys over, and is rebuilt.
-    TTitlePlan PlanFor(const TTitleKey& key, const TString& titleName) const;
+    // The update pass, title by title, by the title's keys. A title filed in
+    // an earlier round whose keys were retired is another title that took
+    // the keys over since, and is rebuilt.
+    TTitlePlan PlanFor(const TTitleKey& key) const;
     const TJournalTitle* Title(const TTitleKey& key) const;
     // Whether the folder `name` of the staging folder holds the staging copy
     // of a title the journal has begun and not yet carried over: the copy of
@@ -198,6 +203,9 @@ public:
     // The rescue is about to delete the category key `key` (display name
     // `name`), no title being left below it.
     void RetireCategory(const TString& key, const TString& name);
+    // The registry kept the catalogue entry of the title filed under `key`:
+    // a later run that meets it knows it as filed.
+    void KeepTitleEntry(const TTitleKey& key);
     // Calls visit(const TRetiredCategory&) for each category retired, in
     // this round or an earlier one.
     template <typename Visit>
@@ -252,6 +260,7 @@ private:
     void ApplyEndTitle(const TPtrGroup<TString>& parts);
     void ApplyFailedTitle(const TPtrGroup<TString>& parts);
     void ApplyRetiredCategory(const TPtrGroup<TString>& parts);
+    void ApplyEntryKept(const TPtrGroup<TString>& parts);
     void ApplyRoundLeft();
     void Append(TJournalRecordType type, const TString* fields, int fieldCount);
     void Commit();

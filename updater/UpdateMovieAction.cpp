@@ -122,7 +122,7 @@ void TUpdateMovieAction::Visit(LbProgressCallback callback, FILE* log) {
     names.titleFolderName = SafeFolderName(titleName);
     names.categoryFolderName = SafeFolderName(categoryName);
     const TTitleKey key{categoryKeyName, titleKeyName};
-    const TTitlePlan plan = journal_.PlanFor(key, titleName);
+    const TTitlePlan plan = journal_.PlanFor(key);
     if (RanOutOfMemory(journal_.RunStop(), "reading a title"))
         return;
     TString notes;

@@ -351,3 +351,50 @@ TEST(TitleByTitleTest, TitlesAddedWhileTheUpdateRunsAreEachCarriedOverOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The earlier player saves a title again, under the keys of one that an
+// earlier round carried over and retired, and with its name: it is another
+// title, carried over with its own files beside the first, never taken for
+// the one filed.
+TEST(TitleByTitleTest, ATitleSavedAgainUnderRetiredKeysIsCarriedOverToo) {
+    Scene scene;
+    g_scene = &scene;
+    scene.earlier.Category("Sports")
+        .Title("Pinball", "xyz://site/games/pinball.vng")
+        .Title("Bumper", "xyz://site/games/bumper.vng");
+    scene.Seed();
+    // Bumper cannot be built: the round ends with it left.
+    scene.disk.WriteBytes("Library\\staging\\Bumper", "another program's file");
+    HANDLE held = CreateFileA(scene.disk.PathOf("Library\\staging\\Bumper").c_str(), GENERIC_READ,
+                              0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    scene.Run();
+    CloseHandle(held);
+    DeleteFileA(scene.disk.PathOf("Library\\staging\\Bumper").c_str());
+    ASSERT_TRUE(scene.Filed("Sports\\Pinball")) << scene.Log();
+    ASSERT_FALSE(scene.registry.KeyExists(TitleKey("c1", "t1")));
+    ASSERT_TRUE(scene.disk.Exists(kJournal));
+
+    // Saved again: keys t1, the name Pinball, a movie of its own.
+    AddTitle("c1", "t1", "Pinball");
+    const std::string movie =
+        scene.disk.ReadBytes("Console\\Content\\Zylmedia\\Pinball\\Pinball.vng");
+    ASSERT_FALSE(movie.empty());
+
+    scene.Run();
+
+    const std::string log = scene.Log();
+    EXPECT_TRUE(scene.Filed("Sports\\Bumper")) << log;
+    EXPECT_TRUE(scene.Filed("Sports\\Pinball #2")) << log;
+    EXPECT_EQ(movie,
+              scene.disk.ReadBytes("Library\\content\\Sports\\Pinball #2\\zylmedia\\Pinball.vng"))
+        << log;
+    EXPECT_TRUE(scene.left.Empty()) << log;
+    EXPECT_FALSE(scene.registry.KeyExists(kProductKey));
+    EXPECT_FALSE(scene.disk.Exists(kJournal));
+    g_scene = nullptr;
+}
+
+}  // namespace

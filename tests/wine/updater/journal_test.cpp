@@ -140,20 +140,19 @@ TEST_F(UpdateJournalTest, ARunThatStoppedIsPickedUpWithWhatItRecorded) {
     EXPECT_EQ(TJournalTitle::Begun, second.Title(Key("c1", "t2"))->state);
     EXPECT_TRUE(second.Title(Key("c1", "t2"))->holdsEarlierFiles);
     EXPECT_EQ(nullptr, second.Title(Key("c2", "t1"))) << "one title key in another category";
-    EXPECT_EQ(TTitlePlan::AlreadyDone, second.PlanFor(Key("c1", "t1"), "Pinball").step);
-    EXPECT_EQ(TTitlePlan::Rebuild, second.PlanFor(Key("c1", "t1"), "Golf").step)
-        << "another title under the keys now";
-    EXPECT_EQ(TTitlePlan::ResumeRebuild, second.PlanFor(Key("c1", "t2"), "Tiles").step);
-    const TTitlePlan filing = second.PlanFor(Key("c2", "t3"), "Maze");
+    EXPECT_EQ(TTitlePlan::AlreadyDone, second.PlanFor(Key("c1", "t1")).step)
+        << "filed in this round: never filed again, whatever its keys now hold";
+    EXPECT_EQ(TTitlePlan::ResumeRebuild, second.PlanFor(Key("c1", "t2")).step);
+    const TTitlePlan filing = second.PlanFor(Key("c2", "t3"));
     EXPECT_EQ(TTitlePlan::FinishFiling, filing.step);
     ASSERT_NE(nullptr, filing.earlier);
     EXPECT_STREQ("Maze", filing.earlier->filingName.CStr());
-    EXPECT_EQ(TTitlePlan::FinishDiscarding, second.PlanFor(Key("c2", "t4"), "Tiles").step);
-    const TTitlePlan failed = second.PlanFor(Key("c2", "t5"), "Maze");
+    EXPECT_EQ(TTitlePlan::FinishDiscarding, second.PlanFor(Key("c2", "t4")).step);
+    const TTitlePlan failed = second.PlanFor(Key("c2", "t5"));
     EXPECT_EQ(TTitlePlan::AlreadyFailed, failed.step) << "not taken up again in its run";
     ASSERT_NE(nullptr, failed.earlier);
     EXPECT_STREQ("could not be moved", failed.earlier->failure.cause.CStr());
-    EXPECT_EQ(TTitlePlan::Rebuild, second.PlanFor(Key("c3", "t6"), "New").step);
+    EXPECT_EQ(TTitlePlan::Rebuild, second.PlanFor(Key("c3", "t6")).step);
     EXPECT_TRUE(second.Retirement().WasFiledInto("sports."));
     EXPECT_TRUE(second.Retirement().WasFiledInto("Games")) << "the failed title's, for the trim";
     EXPECT_TRUE(second.Retirement().MayDeleteMedia("Pinball\\notes.txt"));
@@ -334,6 +333,9 @@ TEST_F(UpdateJournalTest, ARoundThatLeftTitlesIsTakenUpByTheNextRun) {
             journal.FileTitle(Key("c2", "t3"), "Maze", TMediaUse::Taken, "Maze\\");
             journal.FailTitle(Key("c2", "t3"), Names("Games", "Maze"),
                               Failure("C:\\New\\staging\\Maze", "could not be filed"));
+            // Filed, its keys then retired: keys another title may take.
+            journal.BeginTitle(Key("c3", "t6"), "S-t6", false);
+            journal.EndTitle(Key("c3", "t6"), Names("Arcade", "Six", 6), TMediaUse::Taken, "Six\\");
             journal.EndTitles();
             journal.RecordOrderFile("Sports", "2d");
         } else {
@@ -341,12 +343,15 @@ TEST_F(UpdateJournalTest, ARoundThatLeftTitlesIsTakenUpByTheNextRun) {
             EXPECT_TRUE(journal.StartsNextRound());
             EXPECT_TRUE(journal.HadEarlierRounds());
             EXPECT_EQ(TUpdatePhase::Titles, journal.Phase());
-            EXPECT_EQ(TTitlePlan::AlreadyDone, journal.PlanFor(Key("c1", "t1"), "Pinball").step);
-            EXPECT_EQ(TTitlePlan::ResumeRebuild, journal.PlanFor(Key("c1", "t2"), "Bumper").step)
+            EXPECT_EQ(TTitlePlan::AlreadyDone, journal.PlanFor(Key("c1", "t1")).step)
+                << "its entry was kept: known as filed";
+            EXPECT_EQ(TTitlePlan::Rebuild, journal.PlanFor(Key("c3", "t6")).step)
+                << "its keys were retired: another title took them since";
+            EXPECT_EQ(TTitlePlan::ResumeRebuild, journal.PlanFor(Key("c1", "t2")).step)
                 << "a failed title is taken up again where it stands";
             EXPECT_TRUE(journal.Title(Key("c1", "t2"))->holdsEarlierFiles);
             EXPECT_STREQ("S-t2", journal.Title(Key("c1", "t2"))->stagingName.CStr());
-            EXPECT_EQ(TTitlePlan::FinishFiling, journal.PlanFor(Key("c2", "t3"), "Maze").step);
+            EXPECT_EQ(TTitlePlan::FinishFiling, journal.PlanFor(Key("c2", "t3")).step);
             EXPECT_TRUE(journal.HasOrderFile("sports"));
             EXPECT_TRUE(journal.Retirement().MayDeleteMedia("Pinball\\notes.txt"));
             EXPECT_TRUE(journal.TrimNames().Count() == 0);
@@ -356,6 +361,7 @@ TEST_F(UpdateJournalTest, ARoundThatLeftTitlesIsTakenUpByTheNextRun) {
         trimmed.Set("cartoons", nullptr);
         journal.EndPositions(trimmed);
         journal.BeginRescue(true);
+        journal.KeepTitleEntry(Key("c1", "t1"));
         journal.RetireCategory("c9", "Empty");
         journal.EndRound();
         journal.Finish();

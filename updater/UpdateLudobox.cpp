@@ -29,7 +29,7 @@ const char kNoJournalLine[] =
     "The update journal cannot be written: the earlier titles are left as they are for a later "
     "run.\n";
 const char kJournalUnknownLine[] =
-    "The update journal cannot be read, or whose update it holds cannot be told: %s. Nothing "
+    "The update journal cannot be read, or the run it belongs to cannot be told: %s. Nothing "
     "was changed; the earlier titles are left for a later run.\n";
 
 // Migrates and files every title, finishing what an interrupted run began.

@@ -76,7 +76,7 @@ def signature_value_at(image):
     """An offset inside the RSA signature value: the last bytes of the
     PKCS#7 blob, whose signer information ends with it (no unsigned
     attributes without a time-stamp)."""
-    table_at, _ = pe_image.directory(image, pe_image.CERTIFICATE_TABLE)
+    table_at, _ = pe_image.certificate_table(image)
     blob = table_at + 8  # WIN_CERTIFICATE: length, revision, type
     first_length_byte = image[blob + 1]
     if first_length_byte < 0x80:
@@ -198,8 +198,8 @@ def check_unsigned(report, signed_zip, symbols_zip, environ, work):
     for name in sorted(set(signed) & set(unsigned)):
         if name.endswith(".dll"):
             plain, image = unsigned[name], signed[name]
-            table_at, table_size = pe_image.directory(image, pe_image.CERTIFICATE_TABLE)
-            report.check("unsigned", pe_image.directory(plain, pe_image.CERTIFICATE_TABLE) == (0, 0),
+            table_at, table_size = pe_image.certificate_table(image)
+            report.check("unsigned", pe_image.certificate_table(plain) == (0, 0),
                          f"{name} has a certificate table")
             report.check("unsigned", table_at >= len(plain) and table_at + table_size == len(image)
                          and not any(image[len(plain):table_at]) and

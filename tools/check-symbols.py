@@ -1,0 +1,178 @@
+#!/usr/bin/env python3
+"""Checks the symbols archive against the release zip.
+
+  check-symbols.py RELEASE-ZIP SYMBOLS-ZIP SOURCE-TREE WORK
+
+For each DLL of the release zip:
+- pdb: its debug directory's CodeView record names its PDB by file name
+  alone (<name>.pdb); the symbols archive holds that PDB where a symbol store
+  keeps it for the record's GUID and age (tools/symbol_store.py), and the
+  PDB's own GUID and age (llvm-pdbutil) are the record's; the archive's
+  unstripped DLL carries the same record;
+- exports: every export resolves through the PDB to its own function and a
+  line of its source under /ludobox (llvm-symbolizer, the shipped DLL beside
+  its PDB: the shipped DLL holds no line information of its own);
+- paths in the DLL: the shipped DLL names no folder of the build machine (the
+  source tree, a folder under /usr, /tmp, /home or /root, a drive) and no
+  source file as the debug information names it (/ludobox/core/...);
+- paths in the PDB: the PDB names no folder of the build machine either: the
+  source tree appears in it only as /ludobox, and every source file it lists
+  lies under /ludobox or in the toolchain's folders under /usr.
+Prints each failure; exits 1 on any.
+"""
+import os
+import re
+import subprocess
+import sys
+import zipfile
+
+TOOLS = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, TOOLS)
+import pe_image  # noqa: E402
+import symbol_store  # noqa: E402
+
+SOURCE_ROOT = "/ludobox"
+# The tree's own folders, as the debug information names them.
+SOURCE_FILE = re.compile(rb"/ludobox/(core|save|installer|updater|include|hosts|tests|build)/")
+# Folders of a build machine, and drive letters.
+MACHINE_FOLDER = re.compile(rb"(^|[^A-Za-z0-9_.:/])/(usr|tmp|home|root|work|var|opt)/|\b[A-Za-z]:[\\/]")
+
+
+class Report:
+    def __init__(self):
+        self.failures = 0
+
+    def check(self, group, ok, what):
+        if not ok:
+            self.failures += 1
+            print(f"symbols: {group}: {what}", file=sys.stderr)
+        return ok
+
+
+def members(zip_path):
+    """{name inside the package's folder: bytes}"""
+    with zipfile.ZipFile(zip_path) as archive:
+        return {info.filename.split("/", 1)[1]: archive.read(info) for info in archive.infolist()}
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def texts(data):
+    """The image's bytes, and its UTF-16 text read as bytes, for searching."""
+    wide = re.sub(rb"([\x20-\x7e])\x00", rb"\1", data)
+    return [data, wide]
+
+
+def check_pdb(report, name, dll, unstripped, symbols):
+    """The PDB of the store for the DLL's record; None when there is none."""
+    record = pe_image.codeview_record(dll)
+    if not report.check("pdb", record is not None, f"{name} has no CodeView record"):
+        return None
+    stem = os.path.splitext(name)[0]
+    report.check("pdb", record["pdb"] == stem + ".pdb",
+                 f"{name} names its PDB {record['pdb']!r}, not {stem}.pdb by its file name alone")
+    report.check("pdb", pe_image.codeview_record(unstripped) == record,
+                 f"the symbols archive's {name} carries another CodeView record")
+    try:
+        place = symbol_store.store_path(record)
+    except symbol_store.StoreError as error:
+        report.check("pdb", False, f"{name}: {error}")
+        return None
+    if not report.check("pdb", place in symbols, f"the symbols archive has no {place}"):
+        return None
+    return place
+
+
+def check_signature(report, name, record, pdb_path):
+    try:
+        signature = symbol_store.pdb_signature(pdb_path)
+    except symbol_store.StoreError as error:
+        report.check("pdb", False, str(error))
+        return
+    report.check("pdb", signature == symbol_store.record_signature(record),
+                 f"{os.path.basename(pdb_path)} has GUID and age {signature}, {name} names "
+                 f"{symbol_store.record_signature(record)}")
+
+
+def check_exports(report, name, dll, dll_path):
+    image_base = pe_image.read(dll)["ImageOptionalHeader"][0]["ImageBase"]
+    exports = pe_image.exports(dll)
+    report.check("exports", exports, f"{name}: no exports found")
+    for export, address in sorted(exports.items()):
+        function, source, line = symbol_store.symbolized(dll_path, int(image_base, 0) + address)
+        report.check("exports", function == export and source and source.startswith(SOURCE_ROOT + "/")
+                     and line, f"{name}: {export} at {address:#x} resolves to {function} at "
+                     f"{source}:{line}, not to itself and a line of its source")
+
+
+def check_dll_paths(report, name, dll, source_tree):
+    for text in texts(dll):
+        report.check("paths in the DLL", source_tree.encode() not in text, f"{name} names {source_tree}")
+        for pattern in (SOURCE_FILE, MACHINE_FOLDER):
+            found = pattern.search(text)
+            report.check("paths in the DLL", not found,
+                         f"{name} names a path: {found and text[found.start():found.start() + 60]!r}")
+
+
+def pdb_source_files(pdb_path):
+    run = subprocess.run(["llvm-pdbutil", "dump", "-files", pdb_path], capture_output=True, text=True)
+    # Lines "- (MD5: ...) /ludobox/core/Files.cpp" under each module.
+    return sorted({re.sub(r"^- (\([^)]*\) )?", "", line.strip()) for line in run.stdout.splitlines()
+                   if line.startswith("- ")})
+
+
+def check_pdb_paths(report, pdb_path, source_tree):
+    name = os.path.basename(pdb_path)
+    with open(pdb_path, "rb") as f:
+        data = f.read()
+    for text in texts(data):
+        report.check("paths in the PDB", source_tree.encode() not in text, f"{name} names {source_tree}")
+        for folder in (b"/tmp/", b"/home/", b"/root/", b"/work/"):
+            report.check("paths in the PDB", folder not in text, f"{name} names a folder under {folder!r}")
+    files = pdb_source_files(pdb_path)
+    report.check("paths in the PDB", any(f.startswith(SOURCE_ROOT + "/") for f in files),
+                 f"{name} lists no source file under {SOURCE_ROOT}")
+    for source in files:
+        report.check("paths in the PDB", source.startswith((SOURCE_ROOT + "/", "/usr/")),
+                     f"{name} lists the source file {source}")
+
+
+def main():
+    if len(sys.argv) != 5:
+        print(__doc__, file=sys.stderr)
+        return 2
+    release_zip, symbols_zip, source_tree, work = sys.argv[1:5]
+    source_tree = os.path.realpath(source_tree)
+    release = members(release_zip)
+    symbols = members(symbols_zip)
+    report = Report()
+    dlls = sorted(name for name in release if name.endswith(".dll") and "/" not in name)
+    report.check("pdb", dlls == ["LbInstaller.dll", "LbSave.dll"], f"the zip holds the DLLs {dlls}")
+    for name in dlls:
+        dll = release[name]
+        place = check_pdb(report, name, dll, symbols.get(name, b""), symbols)
+        check_dll_paths(report, name, dll, source_tree)
+        if place is None:
+            continue
+        # The shipped DLL with its PDB beside it, where a debugger also looks.
+        folder = os.path.join(work, os.path.splitext(name)[0])
+        dll_path = os.path.join(folder, name)
+        pdb_path = os.path.join(folder, os.path.basename(place))
+        write(dll_path, dll)
+        write(pdb_path, symbols[place])
+        check_signature(report, name, pe_image.codeview_record(dll), pdb_path)
+        check_exports(report, name, dll, dll_path)
+        check_pdb_paths(report, pdb_path, source_tree)
+    if report.failures:
+        return 1
+    print(f"symbols: {', '.join(dlls)}: PDB in the store by GUID and age, every export to its "
+          "function and line, no path of the build in DLL or PDB")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

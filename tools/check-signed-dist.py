@@ -16,8 +16,10 @@ exits 1 on any.
 - tampering: one byte changed in the code, in the resources or in the
   signature's value, the checksum made again: verify fails.
 - image: the checksum is right; every section is, byte for byte and at the
-  same address, the section of the symbols archive's unsigned DLL, so that
-  tools/symbolize.sh names each export from its address in the signed DLL.
+  same address, the section of the symbols archive's unsigned DLL (but for
+  the file offsets of the debug directory: the stripped file is laid out
+  anew), so that tools/symbolize.sh names each export from its address in
+  the signed DLL.
 - unsigned: make dist without a key says so in one line; its DLLs carry no
   certificate table and are the signed ones' bytes up to it (bar the checksum
   and the table's entry); every other member and the symbols archive are the
@@ -135,6 +137,24 @@ def symbolized(symbols_path, address):
     return run.stdout + run.stderr
 
 
+DEBUG_ENTRY_SIZE = 28
+DEBUG_ENTRY_FILE_OFFSET = 24  # PointerToRawData
+
+
+def mapped_bytes(image, section):
+    """What the loader maps of a section, with the file offset of each debug
+    directory entry's data zeroed: the stripped DLL keeps every section at its
+    address, but its file is laid out anew, and those fields say where in the
+    file the CodeView record lies."""
+    data = bytearray(pe_image.section_bytes(image, section))
+    directory, size = pe_image.debug_directory(image)
+    for entry in range(directory, directory + size, DEBUG_ENTRY_SIZE):
+        at = entry + DEBUG_ENTRY_FILE_OFFSET - section["address"]
+        if 0 <= at and at + 4 <= len(data):
+            struct.pack_into("<I", data, at, 0)
+    return bytes(data)
+
+
 def check_image(report, dlls, symbols, work):
     for name, image in dlls.items():
         report.check("image", pe_image.stored_checksum(image) ==
@@ -144,8 +164,7 @@ def check_image(report, dlls, symbols, work):
         for section in pe_image.sections(image):
             twin = unstripped.get(section["address"])
             report.check("image", twin is not None and
-                         pe_image.section_bytes(image, section) ==
-                         pe_image.section_bytes(symbols[name], twin),
+                         mapped_bytes(image, section) == mapped_bytes(symbols[name], twin),
                          f"{name}: section {section['name']} at {section['address']:#x} is not the "
                          "symbols archive's")
         symbols_path = os.path.join(work, "symbols-" + name)

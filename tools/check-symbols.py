@@ -35,7 +35,9 @@ SOURCE_ROOT = "/ludobox"
 # The tree's own folders, as the debug information names them.
 SOURCE_FILE = re.compile(rb"/ludobox/(core|save|installer|updater|include|hosts|tests|build)/")
 # Folders of a build machine, and drive letters.
-MACHINE_FOLDER = re.compile(rb"(^|[^A-Za-z0-9_.:/])/(usr|tmp|home|root|work|var|opt)/|\b[A-Za-z]:[\\/]")
+MACHINE_FOLDER = re.compile(rb"(^|[^A-Za-z0-9_.:/])/(usr|tmp|home|root|work|var|opt)/|"
+                            rb"(^|[^A-Za-z0-9])[A-Za-z]:[\\/][A-Za-z0-9_ .-]")
+MACHINE_FOLDERS = (b"/tmp/", b"/home/", b"/root/", b"/work/")
 
 
 class Report:
@@ -61,10 +63,11 @@ def write(path, data):
         f.write(data)
 
 
-def texts(data):
-    """The image's bytes, and its UTF-16 text read as bytes, for searching."""
-    wide = re.sub(rb"([\x20-\x7e])\x00", rb"\1", data)
-    return [data, wide]
+def strings(data, shortest=5):
+    """The runs of printable ASCII in the bytes, and those of their UTF-16 text."""
+    narrow = re.findall(rb"[\x20-\x7e]{%d,}" % shortest, data)
+    wide = re.findall(rb"(?:[\x20-\x7e]\x00){%d,}" % shortest, data)
+    return narrow + [text.replace(b"\0", b"") for text in wide]
 
 
 def check_pdb(report, name, dll, unstripped, symbols):
@@ -109,13 +112,18 @@ def check_exports(report, name, dll, dll_path):
                      f"{source}:{line}, not to itself and a line of its source")
 
 
+def check_none(report, group, name, what, found):
+    """One failure for all the strings found, with the first few of them."""
+    report.check(group, not found, f"{name} names {what} in {len(found)} places, such as "
+                 f"{', '.join(repr(text) for text in found[:3])}")
+
+
 def check_dll_paths(report, name, dll, source_tree):
-    for text in texts(dll):
-        report.check("paths in the DLL", source_tree.encode() not in text, f"{name} names {source_tree}")
-        for pattern in (SOURCE_FILE, MACHINE_FOLDER):
-            found = pattern.search(text)
-            report.check("paths in the DLL", not found,
-                         f"{name} names a path: {found and text[found.start():found.start() + 60]!r}")
+    found = strings(dll)
+    check_none(report, "paths in the DLL", name, "the source tree",
+               [text for text in found if source_tree.encode() in text])
+    check_none(report, "paths in the DLL", name, "a source file or a folder of the build machine",
+               [text for text in found if SOURCE_FILE.search(text) or MACHINE_FOLDER.search(text)])
 
 
 def pdb_source_files(pdb_path):
@@ -129,16 +137,16 @@ def check_pdb_paths(report, pdb_path, source_tree):
     name = os.path.basename(pdb_path)
     with open(pdb_path, "rb") as f:
         data = f.read()
-    for text in texts(data):
-        report.check("paths in the PDB", source_tree.encode() not in text, f"{name} names {source_tree}")
-        for folder in (b"/tmp/", b"/home/", b"/root/", b"/work/"):
-            report.check("paths in the PDB", folder not in text, f"{name} names a folder under {folder!r}")
+    found = strings(data)
+    check_none(report, "paths in the PDB", name, "the source tree",
+               [text for text in found if source_tree.encode() in text])
+    check_none(report, "paths in the PDB", name, "a folder of the build machine",
+               [text for text in found if any(folder in text for folder in MACHINE_FOLDERS)])
     files = pdb_source_files(pdb_path)
     report.check("paths in the PDB", any(f.startswith(SOURCE_ROOT + "/") for f in files),
                  f"{name} lists no source file under {SOURCE_ROOT}")
-    for source in files:
-        report.check("paths in the PDB", source.startswith((SOURCE_ROOT + "/", "/usr/")),
-                     f"{name} lists the source file {source}")
+    check_none(report, "paths in the PDB", name, "source files elsewhere than /ludobox and /usr",
+               [f for f in files if not f.startswith((SOURCE_ROOT + "/", "/usr/"))])
 
 
 def main():

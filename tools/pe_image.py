@@ -1,10 +1,11 @@
 """A 32-bit PE image as the release tools see it.
 
 What they read of it (the sections, the certificate table's entry of the data
-directory, the CodeView record of the debug directory, the exports, the stored
-checksum) is llvm-readobj's reading. What they write is three header fields
-at their fixed offsets (the time stamp, the checksum and the certificate
-table's entry) and the checksum itself, which no kept tool makes.
+directory, the CodeView record of the debug directory, the exports) is
+llvm-readobj's reading. What they write is three header fields at their fixed
+offsets (the time stamp, the checksum and the certificate table's entry) and
+the checksum itself, which no kept tool makes; the stored checksum, which
+llvm-readobj does not show, is read at its offset too.
 """
 import os
 import re
@@ -93,10 +94,6 @@ def certificate_table(image):
     return _number(entries["CertificateTableRVA"]), _number(entries["CertificateTableSize"])
 
 
-def stored_checksum(image):
-    return _number(_optional_header(image)["CheckSum"])
-
-
 def exports(image):
     """{name: RVA} of the exports that have a name."""
     return {export["Name"]: _number(export["RVA"])
@@ -157,6 +154,17 @@ def checksum(image, at):
         total += padded[word_at] | (padded[word_at + 1] << 8)
         total = (total & 0xFFFF) + (total >> 16)
     return (total & 0xFFFF) + len(image)
+
+
+def debug_directory(image):
+    """(RVA, size) of the debug directory; (0, 0) for none."""
+    entries = _optional_header(image)["DataDirectory"][0]
+    return _number(entries["DebugRVA"]), _number(entries["DebugSize"])
+
+
+def stored_checksum(image):
+    """The checksum field (llvm-readobj does not show it)."""
+    return struct.unpack_from("<I", image, checksum_at(image))[0]
 
 
 def with_checksum(image):

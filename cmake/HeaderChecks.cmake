@@ -1,7 +1,8 @@
 # The public headers compile alone, each as C89, C99, C++98 and C++17, with
-# every warning an error, in this lane's toolchain (and so in both mingw
-# toolchains and both thread models). Their static asserts check the 32-bit
-# layout in the 32-bit lanes. Objects only: nothing links them.
+# every warning an error, in this lane's toolchain (and so in mingw-w64's GCC
+# for x86_64 and clang for i686, in both thread models). Their static asserts
+# check the 32-bit layout in the 32-bit lanes. Objects only: nothing links
+# them.
 set(LB_PUBLIC_HEADERS LbSave LbInstaller)
 set(LB_HEADER_CHECK_DIR ${CMAKE_BINARY_DIR}/header-checks)
 set(LB_HEADER_CHECK_STANDARDS c:90 c:99 cxx:98 cxx:17)
@@ -75,3 +76,37 @@ foreach(header IN LISTS LB_PUBLIC_HEADERS)
   endforeach()
 endforeach()
 add_custom_target(lb_header_msvc_checks ALL DEPENDS ${LB_MSVC_HEADER_STAMPS})
+
+# Where the lane's compiler is clang (the i686 lanes), the same headers also as
+# the mingw-w64 GCC of the lane's target reads them, in each standard above:
+# players and setup programs built with MinGW compile them so, with the
+# release's lib*.dll.a.
+if(CMAKE_C_COMPILER_ID STREQUAL "Clang" AND LB_MINGW_TRIPLE)
+  set(LB_GCC_HEADER_STAMPS "")
+  foreach(header IN LISTS LB_PUBLIC_HEADERS)
+    foreach(entry IN LISTS LB_HEADER_CHECK_STANDARDS)
+      string(REPLACE ":" ";" parts ${entry})
+      list(GET parts 0 language)
+      list(GET parts 1 standard)
+      if(language STREQUAL "c")
+        set(source ${LB_HEADER_CHECK_DIR}/${header}_c${standard}.c)
+        set(compiler ${LB_MINGW_TRIPLE}-gcc-${LB_MINGW_THREADS})
+        set(options -std=c${standard} -Wstrict-prototypes)
+      else()
+        set(source ${LB_HEADER_CHECK_DIR}/${header}_cxx${standard}.cpp)
+        set(compiler ${LB_MINGW_TRIPLE}-g++-${LB_MINGW_THREADS})
+        set(options -std=c++${standard})
+      endif()
+      set(stamp ${LB_HEADER_CHECK_DIR}/${header}_gcc_${language}${standard}.checked)
+      add_custom_command(OUTPUT ${stamp}
+                         COMMAND ${compiler} -fsyntax-only ${options} -pedantic-errors -Wall -Wextra
+                                 -Werror -I${PROJECT_SOURCE_DIR}/include ${source}
+                         COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+                         DEPENDS ${source} ${PROJECT_SOURCE_DIR}/include/ludobox/${header}.h
+                         COMMENT "Header ${header}.h as ${compiler} reads it (${language}${standard})"
+                         VERBATIM)
+      list(APPEND LB_GCC_HEADER_STAMPS ${stamp})
+    endforeach()
+  endforeach()
+  add_custom_target(lb_header_gcc_checks ALL DEPENDS ${LB_GCC_HEADER_STAMPS})
+endif()

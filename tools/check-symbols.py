@@ -10,8 +10,8 @@ For each DLL of the release zip:
   PDB's own GUID and age (llvm-pdbutil) are the record's; the archive's
   unstripped DLL carries the same record;
 - exports: every export resolves through the PDB to its own function and a
-  line of its source under /ludobox (llvm-symbolizer, the shipped DLL beside
-  its PDB: the shipped DLL holds no line information of its own);
+  line of its source under /ludobox (tools/symbolize-pdb.py, the shipped DLL
+  beside its PDB: the shipped DLL holds no line information of its own);
 - paths in the DLL: the shipped DLL names no folder of the build machine (the
   source tree, a folder under /usr, /tmp, /home or /root, a drive) and no
   source file as the debug information names it (/ludobox/core/...);
@@ -102,14 +102,23 @@ def check_signature(report, name, record, pdb_path):
 
 
 def check_exports(report, name, dll, dll_path):
-    image_base = pe_image.read(dll)["ImageOptionalHeader"][0]["ImageBase"]
+    """Through tools/symbolize-pdb.py, as integrators turn an address into a line."""
     exports = pe_image.exports(dll)
     report.check("exports", exports, f"{name}: no exports found")
+    if not exports:
+        return
+    run = subprocess.run([sys.executable, os.path.join(TOOLS, "symbolize-pdb.py"), dll_path] +
+                         [hex(address) for address in exports.values()], capture_output=True, text=True)
+    named = {}
+    for line in run.stdout.splitlines():
+        place = re.fullmatch(r"0x[0-9a-f]+: (\S+) at (.+):(\d+)", line)
+        if place:
+            named.setdefault(place.group(1), (place.group(2), int(place.group(3))))
     for export, address in sorted(exports.items()):
-        function, source, line = symbol_store.symbolized(dll_path, int(image_base, 0) + address)
-        report.check("exports", function == export and source and source.startswith(SOURCE_ROOT + "/")
-                     and line, f"{name}: {export} at {address:#x} resolves to {function} at "
-                     f"{source}:{line}, not to itself and a line of its source")
+        source, line = named.get(export, (None, 0))
+        report.check("exports", source and not source.startswith("/") and line > 0,
+                     f"{name}: symbolize-pdb.py does not name {export} at {address:#x} with a line of "
+                     f"its source:\n{run.stdout}{run.stderr}")
 
 
 def check_none(report, group, name, what, found):

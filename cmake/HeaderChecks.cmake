@@ -32,6 +32,21 @@ foreach(header IN LISTS LB_PUBLIC_HEADERS)
   endforeach()
 endforeach()
 
+# lb_header_syntax_check(STAMPS HEADER SOURCE NAME COMMENT COMMAND...): the
+# check SOURCE of HEADER compiled for its syntax alone by COMMAND, with every
+# warning an error, whenever either changes; its stamp appended to STAMPS.
+function(lb_header_syntax_check stamps header source name comment)
+  set(stamp ${LB_HEADER_CHECK_DIR}/${header}_${name}.checked)
+  add_custom_command(OUTPUT ${stamp}
+                     COMMAND ${ARGN} -fsyntax-only -Wall -Wextra -Werror -I${PROJECT_SOURCE_DIR}/include
+                             ${source}
+                     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+                     DEPENDS ${source} ${PROJECT_SOURCE_DIR}/include/ludobox/${header}.h
+                     COMMENT "Header ${header}.h ${comment}"
+                     VERBATIM)
+  set(${stamps} ${${stamps}} ${stamp} PARENT_SCOPE)
+endfunction()
+
 # Both headers together, after <windows.h>: the block's window is its HWND.
 add_library(lb_header_with_windows OBJECT ${PROJECT_SOURCE_DIR}/tests/headers/WithWindows.cpp)
 
@@ -62,17 +77,10 @@ foreach(header IN LISTS LB_PUBLIC_HEADERS)
       set(source ${LB_HEADER_CHECK_DIR}/${header}_msvc.cpp)
     endif()
     file(CONFIGURE OUTPUT ${source} CONTENT "#include <ludobox/${header}.h>\n")
-    set(stamp ${LB_HEADER_CHECK_DIR}/${header}_msvc_${standard}.checked)
-    add_custom_command(OUTPUT ${stamp}
-                       COMMAND ${LB_CLANG} --target=${LB_MSVC_TARGET} -fms-compatibility
-                               -fms-compatibility-version=${msc_version} -nostdlibinc
-                               -fsyntax-only -std=${standard} -Wall -Wextra -Werror
-                               -I${PROJECT_SOURCE_DIR}/include ${source}
-                       COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-                       DEPENDS ${source} ${PROJECT_SOURCE_DIR}/include/ludobox/${header}.h
-                       COMMENT "Header ${header}.h in the MSVC dialect (${standard})"
-                       VERBATIM)
-    list(APPEND LB_MSVC_HEADER_STAMPS ${stamp})
+    lb_header_syntax_check(LB_MSVC_HEADER_STAMPS ${header} ${source} msvc_${standard}
+                           "in the MSVC dialect (${standard})"
+                           ${LB_CLANG} --target=${LB_MSVC_TARGET} -fms-compatibility
+                           -fms-compatibility-version=${msc_version} -nostdlibinc -std=${standard})
   endforeach()
 endforeach()
 add_custom_target(lb_header_msvc_checks ALL DEPENDS ${LB_MSVC_HEADER_STAMPS})
@@ -97,15 +105,9 @@ if(CMAKE_C_COMPILER_ID STREQUAL "Clang" AND LB_MINGW_TRIPLE)
         set(compiler ${LB_MINGW_TRIPLE}-g++-${LB_MINGW_THREADS})
         set(options -std=c++${standard})
       endif()
-      set(stamp ${LB_HEADER_CHECK_DIR}/${header}_gcc_${language}${standard}.checked)
-      add_custom_command(OUTPUT ${stamp}
-                         COMMAND ${compiler} -fsyntax-only ${options} -pedantic-errors -Wall -Wextra
-                                 -Werror -I${PROJECT_SOURCE_DIR}/include ${source}
-                         COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-                         DEPENDS ${source} ${PROJECT_SOURCE_DIR}/include/ludobox/${header}.h
-                         COMMENT "Header ${header}.h as ${compiler} reads it (${language}${standard})"
-                         VERBATIM)
-      list(APPEND LB_GCC_HEADER_STAMPS ${stamp})
+      lb_header_syntax_check(LB_GCC_HEADER_STAMPS ${header} ${source} gcc_${language}${standard}
+                             "as ${compiler} reads it (${language}${standard})"
+                             ${compiler} ${options} -pedantic-errors)
     endforeach()
   endforeach()
   add_custom_target(lb_header_gcc_checks ALL DEPENDS ${LB_GCC_HEADER_STAMPS})

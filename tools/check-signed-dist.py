@@ -35,32 +35,15 @@ import re
 import struct
 import subprocess
 import sys
-import zipfile
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, TOOLS)
 import authenticode  # noqa: E402
 import pe_image  # noqa: E402
+from release_checks import Report, members  # noqa: E402
 
 SIGNING_SETTINGS = ("LB_SIGN_PFX", "LB_SIGN_CERT", "LB_SIGN_KEY", "LB_SIGN_PASS_FILE",
                     "LB_SIGN_URL", "LB_SIGN_TIMESTAMP_URL", "LB_DIST_OUT")
-
-
-class Report:
-    def __init__(self):
-        self.failures = 0
-
-    def check(self, group, ok, what):
-        if not ok:
-            self.failures += 1
-            print(f"signed-dist: {group}: {what}", file=sys.stderr)
-        return ok
-
-
-def members(zip_path):
-    """{name inside the package's folder: bytes}"""
-    with zipfile.ZipFile(zip_path) as archive:
-        return {info.filename.split("/", 1)[1]: archive.read(info) for info in archive.infolist()}
 
 
 def verify(path, ca):
@@ -288,7 +271,7 @@ def main():
     package = members(signed_zip)
     dlls = {name: data for name, data in package.items() if name.endswith(".dll")}
     symbols = members(symbols_zip)
-    report = Report()
+    report = Report("signed-dist")
     report.check("signature", sorted(dlls) == ["LbInstaller.dll", "LbSave.dll"],
                  f"the zip holds the DLLs {sorted(dlls)}")
     check_signature(report, dlls, signer, work)

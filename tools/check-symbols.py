@@ -24,11 +24,11 @@ import os
 import re
 import subprocess
 import sys
-import zipfile
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, TOOLS)
 import pe_image  # noqa: E402
+from release_checks import Report, members  # noqa: E402
 import symbol_store  # noqa: E402
 
 SOURCE_ROOT = "/ludobox"
@@ -38,23 +38,6 @@ SOURCE_FILE = re.compile(rb"/ludobox/(core|save|installer|updater|include|hosts|
 MACHINE_FOLDER = re.compile(rb"(^|[^A-Za-z0-9_.:/])/(usr|tmp|home|root|work|var|opt)/|"
                             rb"(^|[^A-Za-z0-9])[A-Za-z]:[\\/][A-Za-z0-9_ .-]")
 MACHINE_FOLDERS = (b"/tmp/", b"/home/", b"/root/", b"/work/")
-
-
-class Report:
-    def __init__(self):
-        self.failures = 0
-
-    def check(self, group, ok, what):
-        if not ok:
-            self.failures += 1
-            print(f"symbols: {group}: {what}", file=sys.stderr)
-        return ok
-
-
-def members(zip_path):
-    """{name inside the package's folder: bytes}"""
-    with zipfile.ZipFile(zip_path) as archive:
-        return {info.filename.split("/", 1)[1]: archive.read(info) for info in archive.infolist()}
 
 
 def write(path, data):
@@ -166,7 +149,7 @@ def main():
     source_tree = os.path.realpath(source_tree)
     release = members(release_zip)
     symbols = members(symbols_zip)
-    report = Report()
+    report = Report("symbols")
     dlls = sorted(name for name in release if name.endswith(".dll") and "/" not in name)
     report.check("pdb", dlls == ["LbInstaller.dll", "LbSave.dll"], f"the zip holds the DLLs {dlls}")
     for name in dlls:

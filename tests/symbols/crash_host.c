@@ -15,10 +15,11 @@
  * qemu-user Wine's debugger cannot attach to a process and dbghelp cannot list
  * a live process's modules, so the module is given to dbghelp by its file and
  * load address, as a debugger opening a crash dump does. */
+#include <windows.h>
+/* after <windows.h>, whose types it uses */
 #include <dbghelp.h>
 #include <stdio.h>
 #include <string.h>
-#include <windows.h>
 
 #include <ludobox/LbInstaller.h>
 

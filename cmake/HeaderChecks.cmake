@@ -7,31 +7,6 @@ set(LB_PUBLIC_HEADERS LbSave LbInstaller)
 set(LB_HEADER_CHECK_DIR ${CMAKE_BINARY_DIR}/header-checks)
 set(LB_HEADER_CHECK_STANDARDS c:90 c:99 cxx:98 cxx:17)
 
-foreach(header IN LISTS LB_PUBLIC_HEADERS)
-  foreach(entry IN LISTS LB_HEADER_CHECK_STANDARDS)
-    string(REPLACE ":" ";" parts ${entry})
-    list(GET parts 0 language)
-    list(GET parts 1 standard)
-    if(language STREQUAL "c")
-      set(source ${LB_HEADER_CHECK_DIR}/${header}_c${standard}.c)
-    else()
-      set(source ${LB_HEADER_CHECK_DIR}/${header}_cxx${standard}.cpp)
-    endif()
-    file(CONFIGURE OUTPUT ${source} CONTENT "#include <ludobox/${header}.h>\n")
-    set(target lb_header_${header}_${language}${standard})
-    add_library(${target} OBJECT ${source})
-    if(language STREQUAL "c")
-      set_target_properties(${target} PROPERTIES C_STANDARD ${standard} C_STANDARD_REQUIRED ON
-                                                 C_EXTENSIONS OFF)
-      target_compile_options(${target} PRIVATE -pedantic-errors -Wstrict-prototypes)
-    else()
-      set_target_properties(${target} PROPERTIES CXX_STANDARD ${standard} CXX_STANDARD_REQUIRED ON
-                                                 CXX_EXTENSIONS OFF)
-      target_compile_options(${target} PRIVATE -pedantic-errors)
-    endif()
-  endforeach()
-endforeach()
-
 # lb_header_syntax_check(STAMPS HEADER SOURCE NAME COMMENT COMMAND...): the
 # check SOURCE of HEADER compiled for its syntax alone by COMMAND, with every
 # warning an error, whenever either changes; its stamp appended to STAMPS.
@@ -46,6 +21,49 @@ function(lb_header_syntax_check stamps header source name comment)
                      VERBATIM)
   set(${stamps} ${${stamps}} ${stamp} PARENT_SCOPE)
 endfunction()
+
+# Where the lane's compiler is clang (the i686 lanes), each also as the
+# mingw-w64 GCC of the lane's target reads it: players and setup programs
+# built with MinGW compile the headers so, with the release's lib*.dll.a.
+if(CMAKE_C_COMPILER_ID STREQUAL "Clang" AND LB_MINGW_TRIPLE)
+  set(LB_HEADER_GCC ${LB_MINGW_TRIPLE}-gcc-${LB_MINGW_THREADS})
+  set(LB_HEADER_GXX ${LB_MINGW_TRIPLE}-g++-${LB_MINGW_THREADS})
+endif()
+set(LB_GCC_HEADER_STAMPS "")
+foreach(header IN LISTS LB_PUBLIC_HEADERS)
+  foreach(entry IN LISTS LB_HEADER_CHECK_STANDARDS)
+    string(REPLACE ":" ";" parts ${entry})
+    list(GET parts 0 language)
+    list(GET parts 1 standard)
+    if(language STREQUAL "c")
+      set(source ${LB_HEADER_CHECK_DIR}/${header}_c${standard}.c)
+      set(gcc ${LB_HEADER_GCC} -std=c${standard} -Wstrict-prototypes)
+    else()
+      set(source ${LB_HEADER_CHECK_DIR}/${header}_cxx${standard}.cpp)
+      set(gcc ${LB_HEADER_GXX} -std=c++${standard})
+    endif()
+    file(CONFIGURE OUTPUT ${source} CONTENT "#include <ludobox/${header}.h>\n")
+    if(LB_HEADER_GCC)
+      lb_header_syntax_check(LB_GCC_HEADER_STAMPS ${header} ${source} gcc_${language}${standard}
+                             "as mingw-w64's GCC reads it (${language}${standard})" ${gcc} -pedantic-errors)
+    endif()
+    set(target lb_header_${header}_${language}${standard})
+    add_library(${target} OBJECT ${source})
+    if(language STREQUAL "c")
+      set_target_properties(${target} PROPERTIES C_STANDARD ${standard} C_STANDARD_REQUIRED ON
+                                                 C_EXTENSIONS OFF)
+      target_compile_options(${target} PRIVATE -pedantic-errors -Wstrict-prototypes)
+    else()
+      set_target_properties(${target} PROPERTIES CXX_STANDARD ${standard} CXX_STANDARD_REQUIRED ON
+                                                 CXX_EXTENSIONS OFF)
+      target_compile_options(${target} PRIVATE -pedantic-errors)
+    endif()
+  endforeach()
+endforeach()
+
+if(LB_GCC_HEADER_STAMPS)
+  add_custom_target(lb_header_gcc_checks ALL DEPENDS ${LB_GCC_HEADER_STAMPS})
+endif()
 
 # Both headers together, after <windows.h>: the block's window is its HWND.
 add_library(lb_header_with_windows OBJECT ${PROJECT_SOURCE_DIR}/tests/headers/WithWindows.cpp)
@@ -84,31 +102,3 @@ foreach(header IN LISTS LB_PUBLIC_HEADERS)
   endforeach()
 endforeach()
 add_custom_target(lb_header_msvc_checks ALL DEPENDS ${LB_MSVC_HEADER_STAMPS})
-
-# Where the lane's compiler is clang (the i686 lanes), the same headers also as
-# the mingw-w64 GCC of the lane's target reads them, in each standard above:
-# players and setup programs built with MinGW compile them so, with the
-# release's lib*.dll.a.
-if(CMAKE_C_COMPILER_ID STREQUAL "Clang" AND LB_MINGW_TRIPLE)
-  set(LB_GCC_HEADER_STAMPS "")
-  foreach(header IN LISTS LB_PUBLIC_HEADERS)
-    foreach(entry IN LISTS LB_HEADER_CHECK_STANDARDS)
-      string(REPLACE ":" ";" parts ${entry})
-      list(GET parts 0 language)
-      list(GET parts 1 standard)
-      if(language STREQUAL "c")
-        set(source ${LB_HEADER_CHECK_DIR}/${header}_c${standard}.c)
-        set(compiler ${LB_MINGW_TRIPLE}-gcc-${LB_MINGW_THREADS})
-        set(options -std=c${standard} -Wstrict-prototypes)
-      else()
-        set(source ${LB_HEADER_CHECK_DIR}/${header}_cxx${standard}.cpp)
-        set(compiler ${LB_MINGW_TRIPLE}-g++-${LB_MINGW_THREADS})
-        set(options -std=c++${standard})
-      endif()
-      lb_header_syntax_check(LB_GCC_HEADER_STAMPS ${header} ${source} gcc_${language}${standard}
-                             "as ${compiler} reads it (${language}${standard})"
-                             ${compiler} ${options} -pedantic-errors)
-    endforeach()
-  endforeach()
-  add_custom_target(lb_header_gcc_checks ALL DEPENDS ${LB_GCC_HEADER_STAMPS})
-endif()

@@ -1,10 +1,12 @@
 // The file-system layer: thin layers over the C run-time's file functions and
-// three Win32 calls, with the platform's own rules (a rename never replaces,
+// a few Win32 calls, with the platform's own rules (a rename never replaces,
 // a read-only file cannot be removed, a non-empty folder cannot be removed).
 // Paths are 8-bit Windows paths; buffers are kPathBufferSize bytes.
 #pragma once
 
 #include <cstdio>
+
+#include "core/FileFault.h"
 
 class TString;
 struct TFolderTree;
@@ -50,6 +52,35 @@ enum class TMakeFolderResult { Made, Exists, NoParent, Failed };
 TMakeFolderResult TryMakeFolder(const char* path);
 bool RemoveEmptyFolder(const char* path);
 bool SetReadOnly(const char* path, bool readOnly);
+
+// Looking at a path. What is there, and its size, come from the file system's
+// attributes of the path (one closing backslash ignored, as the system looks
+// names up; a volume's root keeps its own).
+//
+// Three answers: something is there (a file or a folder); nothing is there;
+// or the system cannot tell. Nothing is there only when the system says "file
+// not found" or "path not found" and the folder that would hold the path was
+// read and does not hold it: Windows says "not found" as well for a path
+// below a link whose target is gone, or on a drive that is gone, and those
+// cannot tell. Every other failure cannot tell either: access denied, a drive
+// not ready, a share or network that does not answer, a name no file can
+// have, a path that does not fit a path buffer. Then LastFileFault (core/
+// FileFault.h) says why.
+enum class TLook { There, NotThere, CannotTell };
+// What a look found at a path that is there.
+struct TPathFacts {
+    long long size = 0;  // of a file, in bytes (64 bits: files over 4 GB); 0 for a folder
+    bool isFolder = false;
+    bool isLink = false;  // a reparse point: a junction, a directory or symbolic link
+    bool isReadOnly = false;
+    bool isHidden = false;
+};
+TLook LookAt(const char* path, TPathFacts& facts);
+TLook LookAt(const char* path);
+
+// The two-answer forms, for callers to whom "cannot tell" and "not there"
+// mean the same: true only when something is there (one look, without the
+// check that "not there" needs).
 bool PathExists(const char* path, bool& isFolder);
 bool PathExists(const char* path);
 // True when the path names a link to a folder (a junction or a directory
@@ -58,7 +89,8 @@ bool IsFolderLink(const char* path);
 // True when a file (not a folder) is at the path; `size` is its size as the
 // system tells it, or -1 when it tells none.
 bool FileFound(const char* path, long long& size);
-long FileSize(const char* path);
+// The size of the file at the path in bytes; 0 when there is none.
+long long FileSize(const char* path);
 // Opens a text file for writing (text mode: line feeds are stored as CR LF),
 // replacing what it held; null on failure. The log is written this way; a
 // title's metadata.txt goes through a TTextFileWriter (core/TextFileWriter.h),
@@ -105,9 +137,8 @@ bool MakePath(const char* path);
 bool MakeParentFolders(const char* path);
 int ListFolder(const char* folder, int index, char* name);
 // The size of the file that ListFolder gave last, as its listing tells it;
-// -1 when there is none, or when the size does not fit a long (FileSize then
-// says what it is).
-long ListedFileSize();
+// -1 when there is none.
+long long ListedFileSize();
 // Whether the entry that ListFolder gave last is a link to a folder elsewhere
 // (a junction or a directory link: a folder with the reparse point
 // attribute). Its listing would be that of the folder it points at.
@@ -126,9 +157,11 @@ bool FinishMoveFolder(const char* sourceParent, const char* sourceName, const ch
 bool MoveListedFolder(const char* sourceParent, const char* sourceName, const char* targetParent,
                       const char* targetName, const TFolderTree& listed);
 bool DeleteFolder(const char* parent, const char* name);
-long FolderSize(const char* folder);
+// The bytes of every file in the folder's tree, hidden ones included, in 64
+// bits: a tree of files over 2 and 4 GB is counted whole.
+long long FolderSize(const char* folder);
 // FolderSize, keeping the listing of the whole tree in `tree`.
-long FolderSizeKeepingTree(const char* folder, TFolderTree& tree);
+long long FolderSizeKeepingTree(const char* folder, TFolderTree& tree);
 
 // Whole files: a heap text released with delete[], null on failure.
 char* ReadWholeFile(const char* path, int& length);

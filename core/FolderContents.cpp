@@ -11,7 +11,7 @@ bool KeepName(TPtrGroup<TString>& names, const char* name) {
 }
 
 void NoteListedSize(TFolderContents& contents) {
-    const long size = ListedFileSize();
+    const long long size = ListedFileSize();
     if (size < 0)
         contents.othersAllSized = false;
     else

@@ -28,14 +28,13 @@ struct TFolderContents {
 bool ReadFolderContents(const char* folder, TFolderContents& contents);
 
 // Adds the size of a part of a tree to the total, as FolderSize counts
-// (core/Files.h): a total held to the largest value a long of 32 bits
-// takes, and a part whose size is not known (negative) adds nothing.
+// (core/Files.h): a part whose size is not known (negative) adds nothing, and
+// a total that would pass the largest count of 64 bits is held there.
 inline long long AddToFolderSize(long long total, long long part) {
-    const long long kLargestFolderSize = 2147483647LL;
+    const long long kLargestFolderSize = 9223372036854775807LL;
     if (part < 0)
         return total;
-    const long long sum = total + part;
-    return sum > kLargestFolderSize ? kLargestFolderSize : sum;
+    return part > kLargestFolderSize - total ? kLargestFolderSize : total + part;
 }
 
 // A folder's listing with the listings of all its subfolders, one for each

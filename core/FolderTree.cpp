@@ -188,11 +188,11 @@ long long MeasureTree(const char* folder, TFolderTree* tree) {
     return total;
 }
 
-long MeasureFolder(const char* folder, TFolderTree* tree) {
+long long MeasureFolder(const char* folder, TFolderTree* tree) {
     char withBackslash[kPathBufferSize];
     if (!AppendBackslash(withBackslash, folder))
         return 0;
-    return static_cast<long>(MeasureTree(withBackslash, tree));
+    return MeasureTree(withBackslash, tree);
 }
 
 }  // namespace
@@ -260,10 +260,10 @@ bool DeleteFolder(const char* parent, const char* name) {
     return TransferTree(parent, name, nullptr, nullptr, TreeMode::kDelete, nullptr);
 }
 
-long FolderSize(const char* folder) {
+long long FolderSize(const char* folder) {
     return MeasureFolder(folder, nullptr);
 }
 
-long FolderSizeKeepingTree(const char* folder, TFolderTree& tree) {
+long long FolderSizeKeepingTree(const char* folder, TFolderTree& tree) {
     return MeasureFolder(folder, &tree);
 }

@@ -119,6 +119,6 @@ bool NoteMovedFile(TFolderTree& tree, const char* relativePath, long long size) 
     return true;
 }
 
-long CompleteNotedTree(TFolderTree& tree) {
-    return static_cast<long>(CompleteFolder(tree));
+long long CompleteNotedTree(TFolderTree& tree) {
+    return CompleteFolder(tree);
 }

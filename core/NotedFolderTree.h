@@ -28,6 +28,5 @@ bool NoteMovedFile(TFolderTree& tree, const char* relativePath, long long size);
 bool IsPlainName(const char* name, int length);
 
 // Marks the noted tree as a whole listing of its folder, and returns its size
-// as FolderSize reports it (core/Files.h): the sum of its files' sizes, held
-// to the largest value a long of 32 bits takes.
-long CompleteNotedTree(TFolderTree& tree);
+// as FolderSize reports it (core/Files.h): the sum of its files' sizes.
+long long CompleteNotedTree(TFolderTree& tree);

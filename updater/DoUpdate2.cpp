@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/DecimalText.h"
 #include "core/Files.h"
 #include "core/Map.h"
 #include "core/Names.h"
@@ -381,15 +382,17 @@ void TDoUpdate2::WriteMisc() {
     // What metadata.txt holds so far is on the disk when the folder is
     // measured, and counts.
     FlushMetadata();
-    char size[32];
-    std::snprintf(size, sizeof size, "%ld", MeasureTitleFolder());
+    // The true size, whatever it is: a title of files over 2 or 4 GB counts
+    // them whole.
+    char size[kDecimalTextSize];
+    FormatDecimal(MeasureTitleFolder(), size);
     WriteElement(Word(Vocab::vntotalsize), size);
 }
 
 // The size of the title folder now, as FolderSize tells it. A folder made
 // fresh is told by its notes, with metadata.txt as far as it is written;
 // any other is listed.
-long TDoUpdate2::MeasureTitleFolder() {
+long long TDoUpdate2::MeasureTitleFolder() {
     if (keptListing == nullptr)
         return FolderSize(folder.CStr());
     if (!freshFolder)

@@ -92,7 +92,7 @@ private:
     void NoteFolder(const TString& path);
     void NoteFile(const TString& path, long long size);
     void NoteSourceFolders(const TString& relative);
-    long MeasureTitleFolder();
+    long long MeasureTitleFolder();
     void MoveIcon();
     void MakeFolderOf(const TString& target);
     bool MoveFromOldFolder(const TString& relative, const TString& target);

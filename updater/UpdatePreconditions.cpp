@@ -25,14 +25,15 @@ bool CatalogueNamesTitles() {
     return count.count > 0;
 }
 
-// The bytes of the files in the folder tree, the folder `skipped` (and what
-// is inside it) left out.
+// The bytes of the files in the folder tree, in 64 bits (files over 2 and
+// 4 GB count whole), the folder `skipped` (and what is inside it) left out.
+// The listing tells each file's size; a file it could not size is looked at.
 long long TreeBytes(const char* folder, const char* skipped) {
     TFolderContents contents;
     ReadFolderContents(folder, contents);
     char path[kPathBufferSize];
-    long long total = 0;
-    for (int i = 0; i < contents.others.Count(); ++i) {
+    long long total = contents.othersAllSized ? contents.othersListedBytes : 0;
+    for (int i = 0; i < contents.others.Count() && !contents.othersAllSized; ++i) {
         long long size = 0;
         if (FormatPath(path, "%s%s", folder, contents.others.At(i)->CStr()) &&
             FileFound(path, size) && size > 0)

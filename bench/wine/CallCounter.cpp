@@ -14,7 +14,7 @@
 namespace {
 
 // Room for every watched function (see kWatched).
-const int kSlots = 43;
+const int kSlots = 48;
 
 long long g_counts[kCallPhases][kSlots];
 long long* g_row = g_counts[kPhaseTitles];
@@ -331,10 +331,12 @@ const Watched kWatched[] = {
     {"RegGetValueA", CallKind::Registry, nullptr},
     // A subkey's default value read in one call.
     LB_WATCH(41, CallKind::Registry, RegQueryValueA),
+    // A look at a path: its attributes and size in one call.
+    LB_WATCH(42, CallKind::FileSystem, GetFileAttributesExA),
     // Seen in the C run-time's own import table: the writes that reach the
     // system, from fflush, fclose or a stream that writes through. It stays
     // the last slot.
-    LB_WATCH(42, CallKind::FileSystem, WriteFile),
+    LB_WATCH(43, CallKind::FileSystem, WriteFile),
 };
 const int kWatchedCount = sizeof kWatched / sizeof kWatched[0];
 static_assert(kWatchedCount <= kSlots, "more watched functions than slots");

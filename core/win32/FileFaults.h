@@ -124,6 +124,14 @@ inline bool FolderRenameFails(const char* path) {
     return PathHoldsTextOf("LB_FAIL_FOLDER_RENAMES_OF", path);
 }
 
+// LB_DENY_ACCESS_TO = text: a path that holds the text (letter case counts)
+// is refused as Windows refuses a file or folder it denies this user
+// (ERROR_ACCESS_DENIED): every look at it, and every operation of the layer
+// on it, fails so, and the process goes on.
+inline bool AccessDenied(const char* path) {
+    return PathHoldsTextOf("LB_DENY_ACCESS_TO", path);
+}
+
 // The file made, and opened so that writes to it fail.
 inline std::FILE* OpenRefusingWrites(const char* path) {
     std::FILE* made = std::fopen(path, "wb");
@@ -142,6 +150,7 @@ inline std::FILE* OpenRefusingWrites(const char* path) {
 #define LB_FILE_WRITES_FAIL_FOR(path) ::FileFaults::WritesFailFor(path)
 #define LB_FILE_FOLDER_RENAME_FAILS(path) ::FileFaults::FolderRenameFails(path)
 #define LB_FILE_OPEN_REFUSING_WRITES(path) ::FileFaults::OpenRefusingWrites(path)
+#define LB_FILE_ACCESS_DENIED(path) ::FileFaults::AccessDenied(path)
 
 #else
 
@@ -152,5 +161,6 @@ inline std::FILE* OpenRefusingWrites(const char* path) {
 #define LB_FILE_WRITES_FAIL_FOR(path) false
 #define LB_FILE_FOLDER_RENAME_FAILS(path) false
 #define LB_FILE_OPEN_REFUSING_WRITES(path) nullptr
+#define LB_FILE_ACCESS_DENIED(path) false
 
 #endif

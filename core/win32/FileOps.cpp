@@ -6,7 +6,6 @@
 
 #include <direct.h>
 #include <io.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -16,16 +15,12 @@
 #include "core/PumpPoint.h"
 #include "core/String.h"
 #include "core/win32/FileFaults.h"
+#include "core/win32/LayerPaths.h"
 
 namespace {
 
-// A path that does not fit a path buffer names nothing: Windows refuses it in
-// every call, and so does this layer, so that no call takes a path that
-// another one would refuse (Wine accepts such a path in some calls only).
-// Nor does the text of the invalid string: a path that could not be made.
 bool Fits(const char* path) {
-    return path != nullptr && !IsInvalidText(path) &&
-           std::strlen(path) < static_cast<std::size_t>(kPathBufferSize);
+    return FitsPathBuffer(path);
 }
 
 }  // namespace
@@ -236,17 +231,6 @@ bool RemoveEmptyFolder(const char* path) {
     return RemoveDirectoryA(path) != FALSE;
 }
 
-bool IsFolderLink(const char* path) {
-    // Without a closing backslash, so that the link itself is asked.
-    char bare[kPathBufferSize];
-    if (!Fits(path) || !StripBackslash(bare, path))
-        return false;
-    PassPumpPoint();
-    const DWORD attributes = GetFileAttributesA(bare);
-    const DWORD link = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & link) == link;
-}
-
 bool SetReadOnly(const char* path, bool readOnly) {
     if (!Fits(path))
         return false;
@@ -262,52 +246,6 @@ bool SetReadOnly(const char* path, bool readOnly) {
     LB_FILE_FAULT_POINT();
     PassPumpPoint();
     return SetFileAttributesA(path, attributes) != FALSE;
-}
-
-namespace {
-
-bool ReadStatus(const char* path, struct _stat& status) {
-    // The C run-time does not find a path that ends in a backslash.
-    char stripped[kPathBufferSize];
-    if (!StripBackslash(stripped, path))
-        return false;
-    PassPumpPoint();
-    return _stat(stripped, &status) == 0;
-}
-
-}  // namespace
-
-bool PathExists(const char* path, bool& isFolder) {
-    isFolder = false;
-    struct _stat status;
-    if (!ReadStatus(path, status))
-        return false;
-    isFolder = (status.st_mode & _S_IFDIR) != 0;
-    return true;
-}
-
-bool FileFound(const char* path, long long& size) {
-    size = -1;
-    struct _stat status;
-    if (!ReadStatus(path, status) || (status.st_mode & _S_IFDIR) != 0)
-        return false;
-    size = status.st_size;
-    return true;
-}
-
-bool PathExists(const char* path) {
-    bool isFolder;
-    return PathExists(path, isFolder);
-}
-
-long FileSize(const char* path) {
-    if (!Fits(path))
-        return 0;
-    struct _stat status;
-    PassPumpPoint();
-    if (_stat(path, &status) != 0)
-        return 0;
-    return status.st_size;
 }
 
 std::FILE* OpenTextForWrite(const char* path) {

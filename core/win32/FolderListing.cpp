@@ -1,14 +1,12 @@
-// ListFolder: the indexed folder listing over the C run-time's find functions.
-// One search stays open between calls (the module-wide listing state), so a
-// caller asking for index 0, 1, 2, ... pays one step per call; an index at or
-// below the current position, or another folder, restarts the search. Each
-// call to the system passes a pump point (core/PumpPoint.h).
+// ListFolder: the indexed folder listing over the system's find functions
+// (FindFirstFileA, FindNextFileA, FindClose), which tell each entry's
+// attributes and its size in 64 bits. One search stays open between calls
+// (the module-wide listing state), so a caller asking for index 0, 1, 2, ...
+// pays one step per call; an index at or below the current position, or
+// another folder, restarts the search. Each call to the system passes a pump
+// point (core/PumpPoint.h).
 #include <windows.h>
 
-#include <io.h>
-
-#include <climits>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -20,8 +18,8 @@ namespace {
 struct ListingState {
     char pattern[kPathBufferSize];  // folder + "\*.*" of the open search; empty when none
     int position;                   // index of the current entry, "." and ".." not counted
-    _finddata_t entry;              // the current entry
-    intptr_t handle;                // the open search; meaningful only while pattern is set
+    WIN32_FIND_DATAA entry;         // the current entry
+    HANDLE handle;                  // the open search; meaningful only while pattern is set
     bool folderFound;               // the last search started found its folder
 };
 
@@ -34,11 +32,11 @@ bool SearchIsOpen() {
 void EndListing() {
     if (SearchIsOpen()) {
         PassPumpPoint();
-        _findclose(g_listing.handle);
+        FindClose(g_listing.handle);
     }
     g_listing.pattern[0] = '\0';
     g_listing.position = 0;
-    g_listing.handle = 0;
+    g_listing.handle = INVALID_HANDLE_VALUE;
 }
 
 bool IsDotEntry(const char* name) {
@@ -49,9 +47,9 @@ bool IsDotEntry(const char* name) {
 bool StepToNamedEntry() {
     do {
         PassPumpPoint();
-        if (_findnext(g_listing.handle, &g_listing.entry) != 0)
+        if (FindNextFileA(g_listing.handle, &g_listing.entry) == FALSE)
             return false;
-    } while (IsDotEntry(g_listing.entry.name));
+    } while (IsDotEntry(g_listing.entry.cFileName));
     return true;
 }
 
@@ -59,14 +57,14 @@ bool StepToNamedEntry() {
 bool StartListing(const char* pattern) {
     EndListing();
     PassPumpPoint();
-    intptr_t handle = _findfirst(pattern, &g_listing.entry);
-    g_listing.folderFound = handle != -1;
-    if (handle == -1)
+    const HANDLE handle = FindFirstFileA(pattern, &g_listing.entry);
+    g_listing.folderFound = handle != INVALID_HANDLE_VALUE;
+    if (handle == INVALID_HANDLE_VALUE)
         return false;
     std::snprintf(g_listing.pattern, sizeof g_listing.pattern, "%s", pattern);
     g_listing.handle = handle;
     g_listing.position = 0;
-    return !IsDotEntry(g_listing.entry.name) || StepToNamedEntry();
+    return !IsDotEntry(g_listing.entry.cFileName) || StepToNamedEntry();
 }
 
 bool CanContinue(const char* pattern, int index) {
@@ -74,11 +72,11 @@ bool CanContinue(const char* pattern, int index) {
            g_listing.position < index;
 }
 
-int EntryFlags(const _finddata_t& entry) {
+int EntryFlags(const WIN32_FIND_DATAA& entry) {
     int flags = kEntryExists;
-    if ((entry.attrib & _A_HIDDEN) != 0)
+    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0)
         flags |= kEntryHidden;
-    if ((entry.attrib & _A_SUBDIR) != 0)
+    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         flags |= kEntryFolder;
     return flags;
 }
@@ -108,21 +106,21 @@ int ListFolder(const char* folder, int index, char* name) {
         }
         ++g_listing.position;
     }
-    std::snprintf(name, kPathBufferSize, "%s", g_listing.entry.name);
+    std::snprintf(name, kPathBufferSize, "%s", g_listing.entry.cFileName);
     return EntryFlags(g_listing.entry);
 }
 
-long ListedFileSize() {
-    if (!SearchIsOpen() || (g_listing.entry.attrib & _A_SUBDIR) != 0)
+long long ListedFileSize() {
+    if (!SearchIsOpen() || (g_listing.entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return -1;
-    if (g_listing.entry.size > static_cast<_fsize_t>(LONG_MAX))
-        return -1;
-    return static_cast<long>(g_listing.entry.size);
+    return static_cast<long long>(
+        (static_cast<unsigned long long>(g_listing.entry.nFileSizeHigh) << 32) |
+        g_listing.entry.nFileSizeLow);
 }
 
 bool ListedEntryIsLink() {
-    const unsigned link = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-    return SearchIsOpen() && (g_listing.entry.attrib & link) == link;
+    const DWORD link = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    return SearchIsOpen() && (g_listing.entry.dwFileAttributes & link) == link;
 }
 
 bool ListedFolderFound() {

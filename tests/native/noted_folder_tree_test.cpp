@@ -89,12 +89,14 @@ TEST(NotedFolderTreeTest, ANameTheDiskMayNotKeepAsGivenIsRefused) {
     EXPECT_FALSE(NoteMadeFolder(tree, "zylmedia\\aux\\"));
 }
 
-TEST(NotedFolderTreeTest, SizeIsHeldToTheLargestLong) {
+// Files over 2 and 4 GB count whole.
+TEST(NotedFolderTreeTest, SizeCountsFilesOverFourGigabytesWhole) {
     TFolderTree tree;
     ASSERT_TRUE(NoteMadeFolder(tree, "zylmedia"));
-    ASSERT_TRUE(NoteMovedFile(tree, "zylmedia\\big.vng", 2147483000LL));
+    ASSERT_TRUE(NoteMovedFile(tree, "zylmedia\\big.vng", 5LL << 30));
+    ASSERT_TRUE(NoteMovedFile(tree, "zylmedia\\other.vng", 3LL << 30));
     ASSERT_TRUE(NoteMovedFile(tree, "metadata.txt", 1000));
-    EXPECT_EQ(2147483647L, CompleteNotedTree(tree));
+    EXPECT_EQ((8LL << 30) + 1000, CompleteNotedTree(tree));
 }
 
 // Moving a tree is safe for paths only when its longest one is known.

@@ -168,6 +168,140 @@ TEST_F(FilesTest, PathExistsIgnoresOneTrailingBackslash) {
     EXPECT_EQ(0, FileSize(P("missing").c_str()));
 }
 
+// ---- looking at a path ----
+
+// Sparse files: the sizes are real, the disk space is not used.
+bool MakeSparseFile(const std::string& path, LONGLONG size) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER end;
+    end.QuadPart = size;
+    const bool sized = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    CloseHandle(file);
+    return sized;
+}
+
+const char* LookName(TLook look) {
+    switch (look) {
+        case TLook::There:
+            return "there";
+        case TLook::NotThere:
+            return "not there";
+        case TLook::CannotTell:
+            break;
+    }
+    return "cannot tell";
+}
+
+// Three answers. "Not found" from the system is not there only where the
+// folder that would hold the path was read: below a link whose target is
+// gone, or on a drive that points nowhere, the system says "not found" too
+// (Wine for the link itself as well), and the look cannot tell.
+TEST_F(FilesTest, LookAtTellsThereNotThereAndCannotTell) {
+    temp.WriteBytes("dir\\file.txt", "12345");
+    temp.WriteBytes("dir\\hidden.txt", "1");
+    temp.SetHidden("dir\\hidden.txt", true);
+    temp.WriteBytes("dir\\locked.txt", "12");
+    temp.SetReadOnly("dir\\locked.txt", true);
+    temp.MakeSubfolder("gone");
+    temp.MakeSubfolder("drive");
+    DirectoryLink goodLink(P("good"), P("dir"));
+    DirectoryLink goneLink(P("dangling"), P("gone"));
+    DriveLetter goneDrive(P("drive"));
+    ASSERT_TRUE(goodLink.Made() && goneLink.Made() && goneDrive.Made());
+    ASSERT_TRUE(RemoveDirectoryA(P("gone").c_str()) && RemoveDirectoryA(P("drive").c_str()));
+    const std::string drive = goneDrive.Root();
+    const std::string tooLong = PathOfLength(temp, kPathBufferSize + 5);
+    struct Case {
+        std::string path;
+        TLook look;
+        long long size = 0;
+        bool isFolder = false, isLink = false, isReadOnly = false, isHidden = false;
+    };
+    const Case cases[] = {
+        {P("dir\\file.txt"), TLook::There, 5, false, false, false, false},
+        {P("dir\\hidden.txt"), TLook::There, 1, false, false, false, true},
+        {P("dir\\locked.txt"), TLook::There, 2, false, false, true, false},
+        {P("dir"), TLook::There, 0, true, false, false, false},
+        {P("dir\\"), TLook::There, 0, true, false, false, false},
+        {temp.Path().substr(0, 3), TLook::There, 0, true, false, false, false},  // "C:\"
+        {P("good"), TLook::There, 0, true, true, false, false},
+        {P("good\\file.txt"), TLook::There, 5, false, false, false, false},
+        {P("dir\\missing.txt"), TLook::NotThere},
+        {P("dir\\missing\\"), TLook::NotThere},
+        {P("no folder\\deeper\\missing.txt"), TLook::NotThere},
+        {P("dir\\file.txt\\below"), TLook::NotThere},
+        {P("good\\missing.txt"), TLook::NotThere},
+        {P("dangling"), TLook::CannotTell},
+        {P("dangling\\movie.vng"), TLook::CannotTell},
+        {P("dangling\\deeper\\movie.vng"), TLook::CannotTell},
+        {drive, TLook::CannotTell},
+        {drive + "movie.vng", TLook::CannotTell},
+        {drive + "content\\movie.vng", TLook::CannotTell},
+        {P("dir\\a?b.txt"), TLook::CannotTell},
+        {tooLong, TLook::CannotTell},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        TPathFacts facts;
+        facts.size = -7;
+        const TLook look = LookAt(c.path.c_str(), facts);
+        EXPECT_STREQ(LookName(c.look), LookName(look));
+        EXPECT_EQ(c.size, facts.size);
+        EXPECT_EQ(c.isFolder, facts.isFolder);
+        EXPECT_EQ(c.isLink, facts.isLink);
+        EXPECT_EQ(c.isReadOnly, facts.isReadOnly);
+        EXPECT_EQ(c.isHidden, facts.isHidden);
+        EXPECT_EQ(c.look, LookAt(c.path.c_str()));
+        // The two-answer form: there, or not.
+        EXPECT_EQ(c.look == TLook::There, PathExists(c.path.c_str()));
+    }
+    temp.SetReadOnly("dir\\locked.txt", false);
+}
+
+// A look that cannot tell says why; one that can leaves the last fault alone.
+TEST_F(FilesTest, ALookThatCannotTellSaysWhy) {
+    temp.MakeSubfolder("drive");
+    DriveLetter goneDrive(P("drive"));
+    ASSERT_TRUE(goneDrive.Made());
+    ASSERT_TRUE(RemoveDirectoryA(P("drive").c_str()));
+    const std::string tooLong = PathOfLength(temp, kPathBufferSize + 5);
+    const struct {
+        std::string path;
+        TFileFault fault;
+    } cases[] = {
+        {goneDrive.Root() + "movie.vng", TFileFault::Unreachable},
+        {tooLong, TFileFault::PathTooLong},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        NoteFileFault(TFileFault::None, 0);
+        EXPECT_EQ(TLook::CannotTell, LookAt(c.path.c_str()));
+        EXPECT_EQ(c.fault, LastFileFault());
+        EXPECT_EQ(TLook::NotThere, LookAt(P("missing").c_str()));
+        EXPECT_EQ(TLook::There, LookAt(temp.Path().c_str()));
+        EXPECT_EQ(c.fault, LastFileFault());
+    }
+}
+
+// Sizes beyond 2 and 4 GB, of sparse files, are told whole.
+TEST_F(FilesTest, LookAtTellsSizesBeyondFourGigabytes) {
+    const long long sizes[] = {3LL << 30, 5LL << 30, (4LL << 30) + 1};
+    for (const long long size : sizes) {
+        SCOPED_TRACE(size);
+        const std::string path = P("big" + std::to_string(size) + ".bin");
+        ASSERT_TRUE(MakeSparseFile(path, size));
+        TPathFacts facts;
+        EXPECT_EQ(TLook::There, LookAt(path.c_str(), facts));
+        EXPECT_EQ(size, facts.size);
+        long long found = 0;
+        EXPECT_TRUE(FileFound(path.c_str(), found));
+        EXPECT_EQ(size, found);
+    }
+}
+
 TEST_F(FilesTest, OpenTextForWriteStoresLineFeedsAsCrLf) {
     std::FILE* file = OpenTextForWrite(P("out.txt").c_str());
     ASSERT_NE(nullptr, file);
@@ -587,39 +721,27 @@ TEST_F(FilesTest, FolderSizeWithoutRoomForNamesGivesTheSameTotal) {
     }
 }
 
-// Sparse files: the sizes are real, the disk space is not used.
-bool MakeSparseFile(const std::string& path, LONGLONG size) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    LARGE_INTEGER end;
-    end.QuadPart = size;
-    const bool sized = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
-    CloseHandle(file);
-    return sized;
-}
-
-TEST_F(FilesTest, FolderSizeSaturatesBeyondTheLargestCount) {
-    const LONGLONG part = 1500000000;  // two of them pass 2^31 - 1
+// Files over 2 and 4 GB count whole, in the listing, in FileSize and in the
+// sum, kept or not.
+TEST_F(FilesTest, FolderSizeCountsFilesOverFourGigabytesWhole) {
+    const long long threeGigabytes = 3LL << 30;
+    const long long fiveGigabytes = 5LL << 30;
     temp.MakeSubfolder("big\\sub");
-    ASSERT_TRUE(MakeSparseFile(P("big\\one.bin"), part));
-    EXPECT_EQ(1500000000, FolderSize(P("big").c_str()));
-    ASSERT_TRUE(MakeSparseFile(P("big\\sub\\two.bin"), part));
+    ASSERT_TRUE(MakeSparseFile(P("big\\three.bin"), threeGigabytes));
+    ASSERT_TRUE(MakeSparseFile(P("big\\sub\\five.bin"), fiveGigabytes));
     temp.WriteBytes("big\\small.txt", "0123");
-    EXPECT_EQ(2147483647, FolderSize(P("big").c_str()));
-}
-
-// A file whose size the listing cannot tell (it does not fit a long) is
-// measured with FileSize, as every file once was.
-TEST_F(FilesTest, FolderSizeMeasuresAFileTheListingCannotSize) {
-    const LONGLONG beyondLong = 3000000000LL;
-    temp.MakeSubfolder("huge");
-    ASSERT_TRUE(MakeSparseFile(P("huge\\big.bin"), beyondLong));
-    temp.WriteBytes("huge\\small.txt", "0123");
-    const long big = FileSize(P("huge\\big.bin").c_str());
-    const long long expected = big > 0 ? std::min(big + 4LL, 2147483647LL) : 4;
-    EXPECT_EQ(expected, FolderSize(P("huge").c_str()));
+    EXPECT_EQ(threeGigabytes, FileSize(P("big\\three.bin").c_str()));
+    EXPECT_EQ(fiveGigabytes, FileSize(P("big\\sub\\five.bin").c_str()));
+    const long long total = threeGigabytes + fiveGigabytes + 4;
+    EXPECT_EQ(total, FolderSize(P("big").c_str()));
+    TFolderTree tree;
+    EXPECT_EQ(total, FolderSizeKeepingTree(P("big").c_str(), tree));
+    EXPECT_TRUE(tree.complete);
+    EXPECT_EQ(threeGigabytes + 4, tree.contents.othersListedBytes);
+    char name[kPathBufferSize];
+    ASSERT_NE(0, ListFolder(P("big\\sub").c_str(), 0, name));
+    EXPECT_EQ(fiveGigabytes, ListedFileSize());
+    ListFolder(nullptr, 0, nullptr);
 }
 
 // ---- paths that do not fit ----

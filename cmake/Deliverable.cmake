@@ -1,12 +1,5 @@
 include(${CMAKE_CURRENT_LIST_DIR}/Exports.cmake)
 
-# lb_add_deliverable(NAME DESCRIPTION HEADER SOURCES... LIBS ...)
-# Builds one of the shipped DLLs: its export sources, the shared module entry,
-# a VERSIONINFO fed from the project version, and a .def file, made from the
-# exports the public header declares, that gives them their plain,
-# undecorated names.
-# In the win32 lane the target stands for the shipped DLL instead: the one of
-# the release zip, which the dist lane builds (cmake/ShippedDlls.cmake).
 # The DLLs' preferred load addresses, as GNU ld's --enable-auto-image-base
 # made them from their names (lld ignores that option): apart from each other
 # and from the 0x10000000 that many DLLs ask for, so that a Windows without
@@ -14,6 +7,13 @@ include(${CMAKE_CURRENT_LIST_DIR}/Exports.cmake)
 set(LB_IMAGE_BASE_LbSave 0x6d440000)
 set(LB_IMAGE_BASE_LbInstaller 0x62680000)
 
+# lb_add_deliverable(NAME DESCRIPTION HEADER SOURCES... LIBS ...)
+# Builds one of the shipped DLLs: its export sources, the shared module entry,
+# a VERSIONINFO fed from the project version, and a .def file, made from the
+# exports the public header declares, that gives them their plain,
+# undecorated names.
+# In the win32 lane the target stands for the shipped DLL instead: the one of
+# the release zip, which the dist lane builds (cmake/ShippedDlls.cmake).
 function(lb_add_deliverable name description header)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   if(LB_LANE STREQUAL "win32")

@@ -25,8 +25,8 @@ set(CMAKE_C_FLAGS_INIT "-fno-builtin-strchr")
 set(CMAKE_CXX_FLAGS_INIT "-fno-builtin-strchr -isystem ${lb_cxx_headers} -isystem ${lb_cxx_headers}/${LB_MINGW_TRIPLE} -isystem ${lb_cxx_headers}/backward")
 # lld, with that GCC's start and end objects (-B) and libraries (-L), and
 # the header fields GNU ld writes where lld's defaults differ: the console
-# subsystem, OS and subsystem version 4.0 (lld's 6.0 is more than Windows XP
-# loads), a 2 MB stack.
+# subsystem, OS and subsystem version 4.0 (lld's 6.0 is above Windows XP's
+# 5.01), a 2 MB stack.
 set(LB_MINGW_LINK_FLAGS "-fuse-ld=lld -B${LB_MINGW_GCC_DIR} -L${LB_MINGW_GCC_DIR} -Wl,--subsystem=console,--major-os-version=4,--minor-os-version=0,--major-subsystem-version=4,--minor-subsystem-version=0,--stack=0x200000")
 # A link of C objects alone leaves -static-libstdc++ unused, which clang,
 # unlike GCC, says.

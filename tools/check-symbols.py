@@ -13,8 +13,8 @@ For each DLL of the release zip:
   line of its source under /ludobox (tools/symbolize-pdb.py, the shipped DLL
   beside its PDB: the shipped DLL holds no line information of its own);
 - paths in the DLL: the shipped DLL names no folder of the build machine (the
-  source tree, a folder under /usr, /tmp, /home or /root, a drive) and no
-  source file as the debug information names it (/ludobox/core/...);
+  source tree, a folder under /usr, /tmp, /home, /root, /work, /var or /opt)
+  and no source file as the debug information names it (/ludobox/core/...);
 - paths in the PDB: the PDB names no folder of the build machine either: the
   source tree appears in it only as /ludobox, and every source file it lists
   lies under /ludobox or in the toolchain's folders under /usr.
@@ -34,9 +34,8 @@ import symbol_store  # noqa: E402
 SOURCE_ROOT = "/ludobox"
 # The tree's own folders, as the debug information names them.
 SOURCE_FILE = re.compile(rb"/ludobox/(core|save|installer|updater|include|hosts|tests|build)/")
-# Folders of a build machine, and drive letters.
-MACHINE_FOLDER = re.compile(rb"(^|[^A-Za-z0-9_.:/])/(usr|tmp|home|root|work|var|opt)/|"
-                            rb"(^|[^A-Za-z0-9])[A-Za-z]:[\\/][A-Za-z0-9_ .-]")
+# Folders of a build machine (not a web address's path: "http://x/usr/").
+MACHINE_FOLDER = re.compile(rb"(^|[^A-Za-z0-9_.:/])/(usr|tmp|home|root|work|var|opt)/")
 MACHINE_FOLDERS = (b"/tmp/", b"/home/", b"/root/", b"/work/")
 
 

@@ -5,6 +5,7 @@
 
 #include "core/Files.h"
 #include "core/FolderIdentity.h"
+#include "installer/ExclusiveRun.h"
 #include "installer/InstallRecords.h"
 #include "installer/SetupVariables.h"
 #include "installer/win32/MessagePump.h"
@@ -75,6 +76,12 @@ void RunInstall(const SetupParams* block, LbUpdateLudoboxFunction update) {
     }
     char folder[LB_SETUP_VALUE_BUFFER_SIZE];
     if (!ReadInstallFolder(block, folder)) {
+        return;
+    }
+    // Held from before the records to the end of the update: a setup program
+    // of another user installing into the same folder finds it taken.
+    const TLibraryLock library(folder);
+    if (!library.Holds()) {
         return;
     }
     char version[LB_SETUP_VALUE_BUFFER_SIZE];

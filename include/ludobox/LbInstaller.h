@@ -90,18 +90,28 @@ typedef struct SetupParams {
  * title is worked on, with "category: title" (NUL-terminated, ANSI). */
 typedef void(LUDOBOX_STDCALL* LbProgressCallback)(const char* text);
 
+/* One run at a time. DoInstall and UpdateLudobox return at once, having
+ * changed nothing (no file, no registry value, no line of UpgradeLog.txt),
+ * when they are called while another run of either goes on:
+ *  - in this module (from a window procedure or the callback of that run);
+ *  - in another process of the same session (a second setup program, or a
+ *    second copy of this one), whatever library folder it was given: the
+ *    user's earlier catalogue is one;
+ *  - in a process of another session, on the same library folder.
+ * They do not wait for that run: it finishes the upgrade. A run whose process
+ * ended before it finished (killed, crashed) holds nothing any more; the next
+ * DoInstall or UpdateLudobox finishes its work. */
+
 /* Export "DoInstall": records the install and runs the content update behind a
  * progress window, pumping the calling thread's messages as it goes (a WM_QUIT
- * it meets is posted again before it returns). Always returns 0. Called while
- * DoInstall or UpdateLudobox runs (from a window procedure of that thread), it
- * returns at once and does nothing. */
+ * it meets is posted again before it returns). Always returns 0, also when
+ * another run goes on (above). */
 int LUDOBOX_STDCALL DoInstall(SetupParams* block);
 /* Export "DoUninstall": forgets the two install records. The block is not
  * read and may be null. Always returns 0. */
 int LUDOBOX_STDCALL DoUninstall(SetupParams* block);
 /* Export "UpdateLudobox": the content update alone. The callback may be null.
- * It pumps no message. Called while DoInstall or UpdateLudobox runs, it
- * returns at once and does nothing. */
+ * It pumps no message. It returns at once while another run goes on (above). */
 void LUDOBOX_STDCALL UpdateLudobox(LbProgressCallback callback);
 
 /* For GetProcAddress(module, "DoInstall") and the others. */

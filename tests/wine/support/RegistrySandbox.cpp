@@ -24,6 +24,10 @@ HKEY OpenKey(HKEY parent, const std::string& path) {
 
 }  // namespace
 
+const char* RegistrySandbox::KeyPath() {
+    return kScratchPath;
+}
+
 RegistrySandbox::RegistrySandbox() : root_(nullptr) {
     DeleteRegistryTree(HKEY_CURRENT_USER, kScratchPath);
     root_ = CreateKey(HKEY_CURRENT_USER, kScratchPath);

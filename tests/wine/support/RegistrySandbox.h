@@ -17,6 +17,10 @@ public:
     RegistrySandbox(const RegistrySandbox&) = delete;
     RegistrySandbox& operator=(const RegistrySandbox&) = delete;
 
+    // The scratch key's path below the real HKEY_CURRENT_USER, for a child
+    // process that redirects its own HKEY_CURRENT_USER to it.
+    static const char* KeyPath();
+
     bool KeyExists(const std::string& path) const;
     // Creates the key with its missing parents.
     void MakeKey(const std::string& path) const;

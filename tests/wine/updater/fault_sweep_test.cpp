@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/wine/support/ChildProcess.h"
 #include "tests/wine/support/EarlierLibrary.h"
 #include "tests/wine/support/EndState.h"
 #include "tests/wine/support/RegistrySandbox.h"
@@ -110,30 +111,7 @@ bool IsOrderFile(const std::string& path) {
 }
 
 std::string ChildPath() {
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path, length);
-    return folder.substr(0, folder.rfind('\\') + 1) + "update_child.exe";
-}
-
-// Starts the child; false when it could not be started. Wine now and then
-// fails to bring up a new process (the child's own code never ran then, so
-// nothing was changed): such a start is tried again, and said so.
-bool StartChild(std::string commandLine, PROCESS_INFORMATION& process) {
-    const int kStartAttempts = 5;
-    for (int attempt = 1; attempt <= kStartAttempts; ++attempt) {
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof startup;
-        if (CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                           &startup, &process)) {
-            return true;
-        }
-        std::printf("(the child did not start, error %lu: attempt %d of %d)\n",
-                    static_cast<unsigned long>(GetLastError()), attempt, kStartAttempts);
-        std::fflush(stdout);
-        Sleep(200);
-    }
-    return false;
+    return ProgramBesideThisOne("update_child.exe");
 }
 
 // Runs the child once; faultAt 0 runs it without a fault. countFile, when not

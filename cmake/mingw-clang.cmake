@@ -20,9 +20,11 @@ set(CMAKE_CXX_COMPILER_TARGET ${LB_MINGW_TRIPLE})
 # in Debian's folders named 12-win32 and 12-posix.
 set(CMAKE_SYSROOT /usr/${LB_MINGW_TRIPLE})
 # clang turns strchr over a constant string into memchr, which GCC does not:
-# the DLLs keep the imports they had.
-set(CMAKE_C_FLAGS_INIT "-fno-builtin-strchr")
-set(CMAKE_CXX_FLAGS_INIT "-fno-builtin-strchr -isystem ${lb_cxx_headers} -isystem ${lb_cxx_headers}/${LB_MINGW_TRIPLE} -isystem ${lb_cxx_headers}/backward")
+# the DLLs keep the imports they had. Thread-local variables the way GCC and
+# so that GCC's libstdc++ keep them (emulated, __emutls_v.*): clang's own
+# way for mingw-w64 finds none of libstdc++'s (std::__once_call).
+set(CMAKE_C_FLAGS_INIT "-fno-builtin-strchr -femulated-tls")
+set(CMAKE_CXX_FLAGS_INIT "-fno-builtin-strchr -femulated-tls -isystem ${lb_cxx_headers} -isystem ${lb_cxx_headers}/${LB_MINGW_TRIPLE} -isystem ${lb_cxx_headers}/backward")
 # lld, with that GCC's start and end objects (-B) and libraries (-L), and
 # the header fields GNU ld writes where lld's defaults differ: the console
 # subsystem, OS and subsystem version 4.0 (lld's 6.0 is above Windows XP's

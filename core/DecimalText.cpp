@@ -3,8 +3,8 @@
 void FormatDecimal(long long value, char (&text)[kDecimalTextSize]) {
     // Digits from the last, on the magnitude kept unsigned: the smallest
     // count has no positive counterpart.
-    unsigned long long magnitude =
-        value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                             : static_cast<unsigned long long>(value);
     char reversed[kDecimalTextSize];
     int length = 0;
     do {

@@ -128,8 +128,8 @@ TEST_F(LargeFiles, FilesOverFourGigabytesAreMovedAndCountedWhole) {
         EXPECT_EQ(title.movie, SizeOf(folder + "zylmedia\\movie.vng"));
         // Measured while metadata.txt was still being written: all of the
         // title but part of that file.
-        const std::string metadata = home.ReadBytes(
-            "Library\\content\\Arcade\\" + std::string(title.title) + "\\metadata.txt");
+        const std::string metadata = home.ReadBytes("Library\\content\\Arcade\\" +
+                                                    std::string(title.title) + "\\metadata.txt");
         const long long total = ElementNumber(metadata, "vntotalsize");
         EXPECT_GE(total, title.movie + title.others) << metadata;
         EXPECT_LE(total, TreeBytes(folder)) << metadata;

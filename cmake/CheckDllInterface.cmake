@@ -39,24 +39,50 @@ endfunction()
 # No allocation in the modules can throw: the C++ run-time's exception
 # machinery (and its emergency pool, whose lock the thread library makes on
 # the heap) is not linked in at all, and operator new is the modules' own.
-# Read from the symbols of a DLL that keeps them (NM given).
+# Read from the symbols of a DLL that keeps them (NM), or, for the release's
+# stripped DLLs, from the public symbols of their PDB files (PDBUTIL with
+# SAVE_SYMBOLS, INSTALLER_SYMBOLS): every external symbol the linker saw. On
+# i686 a C symbol carries a leading underscore (___cxa_throw).
 set(exception_symbols __cxa_allocate_exception __cxa_throw _Unwind_RaiseException)
 function(check_no_exceptions path name)
-  execute_process(COMMAND ${NM} ${path} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+  if(path MATCHES "[.]pdb$")
+    execute_process(COMMAND ${PDBUTIL} dump -publics ${path} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+    set(before "`")
+    set(after "`")
+  else()
+    execute_process(COMMAND ${NM} ${path} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+    set(before " ")
+    set(after "\n")
+  endif()
   if(NOT rc EQUAL 0 OR NOT symbols MATCHES "AllocateBlock")
-    message(FATAL_ERROR "${name}: no symbols to read (nm failed, or the DLL is stripped)")
+    message(FATAL_ERROR "${name}: no symbols to read in ${path} (the tool failed, or the DLL is stripped)")
   endif()
   foreach(symbol IN LISTS exception_symbols)
-    if("${symbols}\n" MATCHES " ${symbol}\n")
+    if("${symbols}\n" MATCHES "${before}_?${symbol}${after}")
       message(FATAL_ERROR "${name} links ${symbol}: an allocation could throw")
     endif()
   endforeach()
   message(STATUS "${name}: no exception machinery linked")
 endfunction()
 
+# The file of a DLL's symbols: the DLL itself unless given, a pattern (the
+# symbol store's folder of the GUID and age) naming one file.
+function(symbols_file var dll)
+  if(NOT ${var})
+    set(${var} ${dll} PARENT_SCOPE)
+    return()
+  endif()
+  file(GLOB found ${${var}})
+  list(LENGTH found count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "not one file of symbols at ${${var}}: '${found}'")
+  endif()
+  set(${var} ${found} PARENT_SCOPE)
+endfunction()
+
 check_dll(${SAVE_DLL} LbSave)
 check_dll(${INSTALLER_DLL} LbInstaller)
-if(NM)
-  check_no_exceptions(${SAVE_DLL} LbSave)
-  check_no_exceptions(${INSTALLER_DLL} LbInstaller)
-endif()
+symbols_file(SAVE_SYMBOLS ${SAVE_DLL})
+symbols_file(INSTALLER_SYMBOLS ${INSTALLER_DLL})
+check_no_exceptions(${SAVE_SYMBOLS} LbSave)
+check_no_exceptions(${INSTALLER_SYMBOLS} LbInstaller)

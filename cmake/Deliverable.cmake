@@ -1,5 +1,12 @@
 include(${CMAKE_CURRENT_LIST_DIR}/Exports.cmake)
 
+# The DLLs' preferred load addresses, as GNU ld's --enable-auto-image-base
+# made them from their names (lld ignores that option): apart from each other
+# and from the 0x10000000 that many DLLs ask for, so that a Windows without
+# address space randomisation need not move them.
+set(LB_IMAGE_BASE_LbSave 0x6d440000)
+set(LB_IMAGE_BASE_LbInstaller 0x62680000)
+
 # lb_add_deliverable(NAME DESCRIPTION HEADER SOURCES... LIBS ...)
 # Builds one of the shipped DLLs: its export sources, the shared module entry,
 # a VERSIONINFO fed from the project version, and a .def file, made from the
@@ -26,6 +33,14 @@ function(lb_add_deliverable name description header)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${LB_LIBRARY_OPTIONS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND LB_IMAGE_BASE_${name})
+    target_link_options(${name} PRIVATE -Wl,--image-base=${LB_IMAGE_BASE_${name}})
+  endif()
+  if(LB_LANE STREQUAL "dist")
+    # The PDB beside the DLL (bin/NAME.pdb), named in the DLL's debug
+    # directory by its file name alone.
+    target_link_options(${name} PRIVATE -Wl,--pdb= -Wl,--Xlink=-pdbaltpath:%_PDB%)
+  endif()
 endfunction()
 
 # lb_add_module_library(NAME DEPENDENCIES...): the folder's *.cpp and win32/*.cpp

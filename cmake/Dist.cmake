@@ -1,7 +1,8 @@
 # The release zip of the dist lane: dist/ludobox-native-<version>-win32.zip with
 # the stripped DLLs, their import libraries for MSVC and MinGW linkers, the
 # CMake package, the public headers, the .def files, INTEGRATING.md and
-# SHA256SUMS, and beside it the symbols archive with the unstripped DLLs.
+# SHA256SUMS, and beside it the symbols archive with the unstripped DLLs and
+# their PDB files.
 set(LB_DIST_DIR ${PROJECT_SOURCE_DIR}/dist)
 find_program(LB_LLVM_DLLTOOL llvm-dlltool REQUIRED)
 find_program(LB_MINGW_DLLTOOL ${LB_MINGW_TRIPLE}-dlltool REQUIRED)
@@ -13,6 +14,8 @@ add_custom_target(dist_zip ALL
                           --strip ${CMAKE_STRIP}
                           --out ${LB_DIST_DIR}
                           --dll $<TARGET_FILE:LbSave> --dll $<TARGET_FILE:LbInstaller>
+                          --pdb $<TARGET_FILE_DIR:LbSave>/LbSave.pdb
+                          --pdb $<TARGET_FILE_DIR:LbInstaller>/LbInstaller.pdb
                           --def ${CMAKE_BINARY_DIR}/save/LbSave.def
                           --def ${CMAKE_BINARY_DIR}/installer/LbInstaller.def
                           --include ${PROJECT_SOURCE_DIR}/include

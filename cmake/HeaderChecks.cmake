@@ -1,11 +1,35 @@
 # The public headers compile alone, each as C89, C99, C++98 and C++17, with
-# every warning an error, in this lane's toolchain (and so in both mingw
-# toolchains and both thread models). Their static asserts check the 32-bit
-# layout in the 32-bit lanes. Objects only: nothing links them.
+# every warning an error, in this lane's toolchain (and so in mingw-w64's GCC
+# for x86_64 and clang for i686, in both thread models). Their static asserts
+# check the 32-bit layout in the 32-bit lanes. Objects only: nothing links
+# them.
 set(LB_PUBLIC_HEADERS LbSave LbInstaller)
 set(LB_HEADER_CHECK_DIR ${CMAKE_BINARY_DIR}/header-checks)
 set(LB_HEADER_CHECK_STANDARDS c:90 c:99 cxx:98 cxx:17)
 
+# lb_header_syntax_check(STAMPS HEADER SOURCE NAME COMMENT COMMAND...): the
+# check SOURCE of HEADER compiled for its syntax alone by COMMAND, with every
+# warning an error, whenever either changes; its stamp appended to STAMPS.
+function(lb_header_syntax_check stamps header source name comment)
+  set(stamp ${LB_HEADER_CHECK_DIR}/${header}_${name}.checked)
+  add_custom_command(OUTPUT ${stamp}
+                     COMMAND ${ARGN} -fsyntax-only -Wall -Wextra -Werror -I${PROJECT_SOURCE_DIR}/include
+                             ${source}
+                     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+                     DEPENDS ${source} ${PROJECT_SOURCE_DIR}/include/ludobox/${header}.h
+                     COMMENT "Header ${header}.h ${comment}"
+                     VERBATIM)
+  set(${stamps} ${${stamps}} ${stamp} PARENT_SCOPE)
+endfunction()
+
+# Where the lane's compiler is clang (the i686 lanes), each also as the
+# mingw-w64 GCC of the lane's target reads it: players and setup programs
+# built with MinGW compile the headers so, with the release's lib*.dll.a.
+if(CMAKE_C_COMPILER_ID STREQUAL "Clang" AND LB_MINGW_TRIPLE)
+  set(LB_HEADER_GCC ${LB_MINGW_TRIPLE}-gcc-${LB_MINGW_THREADS})
+  set(LB_HEADER_GXX ${LB_MINGW_TRIPLE}-g++-${LB_MINGW_THREADS})
+endif()
+set(LB_GCC_HEADER_STAMPS "")
 foreach(header IN LISTS LB_PUBLIC_HEADERS)
   foreach(entry IN LISTS LB_HEADER_CHECK_STANDARDS)
     string(REPLACE ":" ";" parts ${entry})
@@ -13,10 +37,16 @@ foreach(header IN LISTS LB_PUBLIC_HEADERS)
     list(GET parts 1 standard)
     if(language STREQUAL "c")
       set(source ${LB_HEADER_CHECK_DIR}/${header}_c${standard}.c)
+      set(gcc ${LB_HEADER_GCC} -std=c${standard} -Wstrict-prototypes)
     else()
       set(source ${LB_HEADER_CHECK_DIR}/${header}_cxx${standard}.cpp)
+      set(gcc ${LB_HEADER_GXX} -std=c++${standard})
     endif()
     file(CONFIGURE OUTPUT ${source} CONTENT "#include <ludobox/${header}.h>\n")
+    if(LB_HEADER_GCC)
+      lb_header_syntax_check(LB_GCC_HEADER_STAMPS ${header} ${source} gcc_${language}${standard}
+                             "as mingw-w64's GCC reads it (${language}${standard})" ${gcc} -pedantic-errors)
+    endif()
     set(target lb_header_${header}_${language}${standard})
     add_library(${target} OBJECT ${source})
     if(language STREQUAL "c")
@@ -30,6 +60,10 @@ foreach(header IN LISTS LB_PUBLIC_HEADERS)
     endif()
   endforeach()
 endforeach()
+
+if(LB_GCC_HEADER_STAMPS)
+  add_custom_target(lb_header_gcc_checks ALL DEPENDS ${LB_GCC_HEADER_STAMPS})
+endif()
 
 # Both headers together, after <windows.h>: the block's window is its HWND.
 add_library(lb_header_with_windows OBJECT ${PROJECT_SOURCE_DIR}/tests/headers/WithWindows.cpp)
@@ -61,17 +95,10 @@ foreach(header IN LISTS LB_PUBLIC_HEADERS)
       set(source ${LB_HEADER_CHECK_DIR}/${header}_msvc.cpp)
     endif()
     file(CONFIGURE OUTPUT ${source} CONTENT "#include <ludobox/${header}.h>\n")
-    set(stamp ${LB_HEADER_CHECK_DIR}/${header}_msvc_${standard}.checked)
-    add_custom_command(OUTPUT ${stamp}
-                       COMMAND ${LB_CLANG} --target=${LB_MSVC_TARGET} -fms-compatibility
-                               -fms-compatibility-version=${msc_version} -nostdlibinc
-                               -fsyntax-only -std=${standard} -Wall -Wextra -Werror
-                               -I${PROJECT_SOURCE_DIR}/include ${source}
-                       COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-                       DEPENDS ${source} ${PROJECT_SOURCE_DIR}/include/ludobox/${header}.h
-                       COMMENT "Header ${header}.h in the MSVC dialect (${standard})"
-                       VERBATIM)
-    list(APPEND LB_MSVC_HEADER_STAMPS ${stamp})
+    lb_header_syntax_check(LB_MSVC_HEADER_STAMPS ${header} ${source} msvc_${standard}
+                           "in the MSVC dialect (${standard})"
+                           ${LB_CLANG} --target=${LB_MSVC_TARGET} -fms-compatibility
+                           -fms-compatibility-version=${msc_version} -nostdlibinc -std=${standard})
   endforeach()
 endforeach()
 add_custom_target(lb_header_msvc_checks ALL DEPENDS ${LB_MSVC_HEADER_STAMPS})

@@ -12,10 +12,21 @@ if(LB_LANE STREQUAL "win64" OR LB_LANE STREQUAL "win32" OR LB_LANE STREQUAL "dis
   add_link_options(-Wl,--no-insert-timestamp)
   if(LB_LANE STREQUAL "dist")
     # The release build: debug information for the symbols archive (it does
-    # not change the code), with the source tree at /ludobox whatever its
-    # place on the build machine, so that two machines give the same bytes.
-    add_compile_options(-g -ffile-prefix-map=${PROJECT_SOURCE_DIR}=/ludobox
-                        -ffile-prefix-map=${PROJECT_BINARY_DIR}=/ludobox/build/dist)
+    # not change the code), as CodeView for the PDB files and as DWARF for gdb
+    # and tools/symbolize.sh, with the source tree at /ludobox whatever its
+    # place on the build machine, so that two machines give the same bytes
+    # (tools/reproducible-paths.py; the build folder lies inside the tree).
+    add_compile_options(-g -gcodeview -gdwarf)
+    set(lb_reproducible_paths python3 ${PROJECT_SOURCE_DIR}/tools/reproducible-paths.py
+                              ${PROJECT_SOURCE_DIR}=/ludobox)
+    set(CMAKE_C_COMPILER_LAUNCHER ${lb_reproducible_paths})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${lb_reproducible_paths})
+    set(CMAKE_C_LINKER_LAUNCHER ${lb_reproducible_paths})
+    set(CMAKE_CXX_LINKER_LAUNCHER ${lb_reproducible_paths})
+    # The include folders on the command line, where the launcher sees them,
+    # not in a response file.
+    set(CMAKE_C_USE_RESPONSE_FILE_FOR_INCLUDES OFF)
+    set(CMAKE_CXX_USE_RESPONSE_FILE_FOR_INCLUDES OFF)
   endif()
 elseif(LB_LANE STREQUAL "native")
   set(LB_SANITIZE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)

@@ -8,6 +8,7 @@
 include_guard(GLOBAL)
 set(LB_LANE_DIST_DIR ${CMAKE_BINARY_DIR}/dist)
 set(LB_DIST_ZIP ${LB_LANE_DIST_DIR}/ludobox-native-${PROJECT_VERSION}-win32.zip)
+set(LB_DIST_SYMBOLS_ZIP ${LB_LANE_DIST_DIR}/ludobox-native-${PROJECT_VERSION}-win32-symbols.zip)
 set(LB_TEST_SIGNER_DIR ${CMAKE_BINARY_DIR}/signer)
 # The environment of a signed make dist with that key: every other signing
 # setting of the caller's environment left out (no time-stamp server: these

@@ -118,7 +118,7 @@ def sign(image, name, signer):
             raise SigningError(f"osslsigncode could not sign {name}:\n{run.stdout}{run.stderr}")
         with open(target, "rb") as f:
             signed = f.read()
-    if pe_image.directory(signed, pe_image.CERTIFICATE_TABLE)[1] == 0:
+    if pe_image.certificate_table(signed)[1] == 0:
         raise SigningError(f"osslsigncode left {name} without a certificate table")
     return signed
 

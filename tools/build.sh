@@ -11,9 +11,7 @@ if [ -n "${LB_BUILD_TARGET:-}" ]; then
 fi
 for lane in "$@"; do
   echo "== build: $lane"
-  if [ ! -f "build/$lane/CMakeCache.txt" ]; then
-    cmake --preset "$lane" >/dev/null
-  fi
+  bash tools/configure.sh "$lane"
   cmake --build --preset "$lane" -j "$jobs" "${target[@]}" -- --no-print-directory >/dev/null \
     || cmake --build --preset "$lane" -j 1 "${target[@]}"
 done

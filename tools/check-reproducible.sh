@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the release zip twice from this tree: once in place (into dist/, or
-# the folder given, brought up to date), once from a copy of the tree at
-# another path in a fresh build folder; then compares the bytes. A difference
-# means that the build depends on where or when it ran. Both builds see the
-# same environment: with a signing key and SOURCE_DATE_EPOCH, both sign.
+# Builds the release zip and its symbols archive (the PDB files among it)
+# twice from this tree: once in place (into dist/, or the folder given,
+# brought up to date), once from a copy of the tree at another path in a
+# fresh build folder; then compares the bytes. A difference means that the
+# build depends on where or when it ran. Both builds see the same
+# environment: with a signing key and SOURCE_DATE_EPOCH, both sign.
 #
 #   check-reproducible.sh [FOLDER]
 set -euo pipefail
@@ -14,7 +15,7 @@ bash tools/dist.sh "$out" >/dev/null
 shopt -s nullglob
 first=("$out"/ludobox-native-*-win32.zip "$out"/ludobox-native-*-win32-symbols.zip)
 if [ ${#first[@]} -ne 2 ]; then
-  echo "reproducible: no release zip in $out (make dist writes it)" >&2
+  echo "reproducible: no release zip and symbols archive in $out (make dist writes them)" >&2
   exit 1
 fi
 work=$root/build/reproducible

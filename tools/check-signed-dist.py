@@ -16,8 +16,10 @@ exits 1 on any.
 - tampering: one byte changed in the code, in the resources or in the
   signature's value, the checksum made again: verify fails.
 - image: the checksum is right; every section is, byte for byte and at the
-  same address, the section of the symbols archive's unsigned DLL, so that
-  tools/symbolize.sh names each export from its address in the signed DLL.
+  same address, the section of the symbols archive's unsigned DLL (but for
+  the file offsets of the debug directory: the stripped file is laid out
+  anew), so that tools/symbolize.sh names each export from its address in
+  the signed DLL.
 - unsigned: make dist without a key says so in one line; its DLLs carry no
   certificate table and are the signed ones' bytes up to it (bar the checksum
   and the table's entry); every other member and the symbols archive are the
@@ -33,32 +35,15 @@ import re
 import struct
 import subprocess
 import sys
-import zipfile
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, TOOLS)
 import authenticode  # noqa: E402
 import pe_image  # noqa: E402
+from release_checks import Report, members  # noqa: E402
 
 SIGNING_SETTINGS = ("LB_SIGN_PFX", "LB_SIGN_CERT", "LB_SIGN_KEY", "LB_SIGN_PASS_FILE",
                     "LB_SIGN_URL", "LB_SIGN_TIMESTAMP_URL", "LB_DIST_OUT")
-
-
-class Report:
-    def __init__(self):
-        self.failures = 0
-
-    def check(self, group, ok, what):
-        if not ok:
-            self.failures += 1
-            print(f"signed-dist: {group}: {what}", file=sys.stderr)
-        return ok
-
-
-def members(zip_path):
-    """{name inside the package's folder: bytes}"""
-    with zipfile.ZipFile(zip_path) as archive:
-        return {info.filename.split("/", 1)[1]: archive.read(info) for info in archive.infolist()}
 
 
 def verify(path, ca):
@@ -76,7 +61,7 @@ def signature_value_at(image):
     """An offset inside the RSA signature value: the last bytes of the
     PKCS#7 blob, whose signer information ends with it (no unsigned
     attributes without a time-stamp)."""
-    table_at, _ = pe_image.directory(image, pe_image.CERTIFICATE_TABLE)
+    table_at, _ = pe_image.certificate_table(image)
     blob = table_at + 8  # WIN_CERTIFICATE: length, revision, type
     first_length_byte = image[blob + 1]
     if first_length_byte < 0x80:
@@ -135,6 +120,24 @@ def symbolized(symbols_path, address):
     return run.stdout + run.stderr
 
 
+DEBUG_ENTRY_SIZE = 28
+DEBUG_ENTRY_FILE_OFFSET = 24  # PointerToRawData
+
+
+def mapped_bytes(image, section):
+    """What the loader maps of a section, with the file offset of each debug
+    directory entry's data zeroed: the stripped DLL keeps every section at its
+    address, but its file is laid out anew, and those fields say where in the
+    file the CodeView record lies."""
+    data = bytearray(pe_image.section_bytes(image, section))
+    directory, size = pe_image.debug_directory(image)
+    for entry in range(directory, directory + size, DEBUG_ENTRY_SIZE):
+        at = entry + DEBUG_ENTRY_FILE_OFFSET - section["address"]
+        if 0 <= at and at + 4 <= len(data):
+            struct.pack_into("<I", data, at, 0)
+    return bytes(data)
+
+
 def check_image(report, dlls, symbols, work):
     for name, image in dlls.items():
         report.check("image", pe_image.stored_checksum(image) ==
@@ -144,8 +147,7 @@ def check_image(report, dlls, symbols, work):
         for section in pe_image.sections(image):
             twin = unstripped.get(section["address"])
             report.check("image", twin is not None and
-                         pe_image.section_bytes(image, section) ==
-                         pe_image.section_bytes(symbols[name], twin),
+                         mapped_bytes(image, section) == mapped_bytes(symbols[name], twin),
                          f"{name}: section {section['name']} at {section['address']:#x} is not the "
                          "symbols archive's")
         symbols_path = os.path.join(work, "symbols-" + name)
@@ -198,8 +200,8 @@ def check_unsigned(report, signed_zip, symbols_zip, environ, work):
     for name in sorted(set(signed) & set(unsigned)):
         if name.endswith(".dll"):
             plain, image = unsigned[name], signed[name]
-            table_at, table_size = pe_image.directory(image, pe_image.CERTIFICATE_TABLE)
-            report.check("unsigned", pe_image.directory(plain, pe_image.CERTIFICATE_TABLE) == (0, 0),
+            table_at, table_size = pe_image.certificate_table(image)
+            report.check("unsigned", pe_image.certificate_table(plain) == (0, 0),
                          f"{name} has a certificate table")
             report.check("unsigned", table_at >= len(plain) and table_at + table_size == len(image)
                          and not any(image[len(plain):table_at]) and
@@ -269,7 +271,7 @@ def main():
     package = members(signed_zip)
     dlls = {name: data for name, data in package.items() if name.endswith(".dll")}
     symbols = members(symbols_zip)
-    report = Report()
+    report = Report("signed-dist")
     report.check("signature", sorted(dlls) == ["LbInstaller.dll", "LbSave.dll"],
                  f"the zip holds the DLLs {sorted(dlls)}")
     check_signature(report, dlls, signer, work)

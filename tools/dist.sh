@@ -19,9 +19,7 @@ done
 cd "$(dirname "$0")/.."
 export LB_DIST_OUT=$out
 jobs=${LB_JOBS:-$(nproc)}
-if [ ! -f build/dist/CMakeCache.txt ]; then
-  cmake --preset dist >/dev/null
-fi
+bash tools/configure.sh dist
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 if cmake --build --preset dist -j "$jobs" -- --no-print-directory >"$log" 2>&1; then

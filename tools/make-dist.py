@@ -1,16 +1,20 @@
 #!/usr/bin/env python3
 """Writes the release zip and its symbols archive.
 
-  make-dist.py --version V --strip STRIP --out DIR --dll DLL... --def DEF...
-               --include DIR --doc FILE --cmake FILE...
+  make-dist.py --version V --strip STRIP --out DIR --dll DLL... --pdb PDB...
+               --def DEF... --include DIR --doc FILE --cmake FILE...
                --mingw-dlltool DLLTOOL --llvm-dlltool DLLTOOL
 
 DIR/ludobox-native-V-win32.zip holds, under ludobox-native-V-win32/, the
 stripped DLLs, their .def files, the import libraries made from those (lib/),
 the CMake package (cmake/), include/, INTEGRATING.md and SHA256SUMS.
-DIR/ludobox-native-V-win32-symbols.zip holds the unstripped DLLs (the same code
-at the same addresses, with the debug information) for tools/symbolize.sh.
-DIR/SHA256SUMS lists the two archives. LB_DIST_OUT, when set, replaces DIR.
+DIR/ludobox-native-V-win32-symbols.zip holds, under
+ludobox-native-V-win32-symbols/, the unstripped DLLs (the same code at the same
+addresses, with DWARF debug information) for gdb and tools/symbolize.sh, and
+each DLL's PDB as a symbol store lays it out (tools/symbol_store.py), for
+Visual Studio and WinDbg: the PDB that the DLL's CodeView record names, with
+the record's GUID and age. DIR/SHA256SUMS lists the two archives. LB_DIST_OUT,
+when set, replaces DIR.
 
 With a signing key in the environment (tools/authenticode.py), the release's
 DLLs are signed after they are stripped, before SHA256SUMS is made; the
@@ -34,6 +38,7 @@ import zipfile
 
 import authenticode
 import pe_image
+import symbol_store
 
 FIXED_DATE = (1980, 1, 1, 0, 0, 0)
 
@@ -67,9 +72,9 @@ def read(path):
 
 
 def stripped(strip, dll):
-    """The DLL without its symbols and debug sections. strip stamps the PE
-    header with the current time: the stamp goes back to 0, as the linker
-    left it, and the checksum is made again."""
+    """The DLL without its symbols and debug sections. The time stamp is 0,
+    as the linker left it, whatever the strip tool wrote there, and the
+    checksum is made again."""
     with tempfile.TemporaryDirectory() as work:
         out = os.path.join(work, os.path.basename(dll))
         subprocess.run([strip, "--strip-all", "-o", out, dll], check=True)
@@ -79,6 +84,24 @@ def stripped(strip, dll):
     except pe_image.NotPeImage as error:
         raise SystemExit(f"make-dist: {dll} is not a PE image: {error}")
     return pe_image.with_checksum(image)
+
+
+def pdb_entry(release_dll, name, pdbs):
+    """{store path: bytes} of the PDB that the release's DLL names, which must
+    be one of pdbs and carry the GUID and age of the DLL's CodeView record."""
+    record = pe_image.codeview_record(release_dll)
+    if record is None:
+        raise SystemExit(f"make-dist: {name} has no CodeView record in its debug directory")
+    try:
+        path = symbol_store.store_path(record)
+        given = [pdb for pdb in pdbs if os.path.basename(pdb) == record["pdb"]]
+        if len(given) != 1:
+            raise symbol_store.StoreError(f"{name} names {record['pdb']}, which is not given once")
+        if symbol_store.pdb_signature(given[0]) != symbol_store.record_signature(record):
+            raise symbol_store.StoreError(f"{given[0]} has not the GUID and age that {name} names")
+    except symbol_store.StoreError as error:
+        raise SystemExit(f"make-dist: {error}")
+    return {path: read(given[0])}
 
 
 def public_def(text, name):
@@ -122,6 +145,7 @@ def main():
     parser.add_argument("--strip", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--dll", action="append", required=True)
+    parser.add_argument("--pdb", action="append", required=True)
     parser.add_argument("--def", dest="defs", action="append", required=True)
     parser.add_argument("--include", required=True)
     parser.add_argument("--doc", required=True)
@@ -141,6 +165,7 @@ def main():
         name = os.path.basename(dll)
         release[name] = stripped(args.strip, dll)
         symbols[name] = read(dll)
+        symbols.update(pdb_entry(release[name], name, args.pdb))
         if signer:
             try:
                 release[name] = authenticode.sign(release[name], name, signer)

@@ -1,15 +1,118 @@
-"""The parts of a 32-bit PE image that the release tools read and write: the
-header fields a signature or a strip touches (time stamp, checksum,
-certificate table), the sections, and the exports."""
-import struct
+"""A 32-bit PE image as the release tools see it.
 
-CERTIFICATE_TABLE = 4  # data directory entry: file offset and size, not an RVA
-EXPORT_TABLE = 0
+What they read of it (the sections, the certificate table's entry of the data
+directory, the CodeView record of the debug directory, the exports) is
+llvm-readobj's reading. What they write is three header fields at their fixed
+offsets (the time stamp, the checksum and the certificate table's entry) and
+the checksum itself, which no kept tool makes; the stored checksum, which
+llvm-readobj does not show, is read at its offset too.
+"""
+import os
+import re
+import struct
+import subprocess
+import tempfile
+
 SECTION_HOLDS_CODE = 0x20
+CERTIFICATE_TABLE = 4  # data directory entry: file offset and size, not an RVA
 
 
 class NotPeImage(Exception):
     pass
+
+
+# What llvm-readobj reads
+
+
+def readobj_tree(text):
+    """llvm-readobj's output as nested dicts: "Key: value" is a string; a
+    group "Key {" or "Key [" a dict, kept in a list under its key (Section,
+    Export and DebugEntry repeat); a flag list "Key [ (0x60000020)" is the
+    string of its value, the flags' names inside it passed over."""
+    root = {}
+    stack = [root]
+    for line in text.splitlines():
+        line = line.strip()
+        if line in ("}", "]"):
+            stack.pop()
+        elif flags := re.fullmatch(r"(\w+) \[ \((0x[0-9A-Fa-f]+)\)", line):
+            stack[-1][flags.group(1)] = flags.group(2)
+            stack.append({})
+        elif group := re.fullmatch(r"(\w+) [{\[]", line):
+            child = {}
+            stack[-1].setdefault(group.group(1), []).append(child)
+            stack.append(child)
+        elif entry := re.fullmatch(r"(\w+): ?(.*)", line):
+            stack[-1].setdefault(entry.group(1), entry.group(2))
+    return root
+
+
+def read(image):
+    """llvm-readobj's reading of the image (bytes): headers, sections, debug
+    directory, exports."""
+    with tempfile.TemporaryDirectory() as work:
+        path = os.path.join(work, "image.dll")
+        with open(path, "wb") as f:
+            f.write(image)
+        run = subprocess.run(["llvm-readobj", "--file-headers", "--sections", "--coff-debug-directory",
+                              "--coff-exports", path], capture_output=True, text=True)
+    if run.returncode != 0 or "ImageOptionalHeader" not in run.stdout:
+        raise NotPeImage(run.stderr.strip() or "llvm-readobj reads no PE image")
+    return readobj_tree(run.stdout)
+
+
+def _number(text):
+    return int(text.split()[0], 0)
+
+
+def _optional_header(image):
+    return read(image)["ImageOptionalHeader"][0]
+
+
+def sections(image):
+    """[{name, address, virtual_size, raw_at, raw_size, flags}] in header order."""
+    found = []
+    for section in read(image).get("Sections", [{}])[0].get("Section", []):
+        found.append({"name": section["Name"].rsplit(" (", 1)[0],
+                      "address": _number(section["VirtualAddress"]),
+                      "virtual_size": _number(section["VirtualSize"]),
+                      "raw_at": _number(section["PointerToRawData"]),
+                      "raw_size": _number(section["RawDataSize"]),
+                      "flags": _number(section["Characteristics"])})
+    return found
+
+
+def section_bytes(image, section):
+    """What the loader maps of a section from the file (its padding left out)."""
+    size = min(section["virtual_size"], section["raw_size"])
+    return image[section["raw_at"]:section["raw_at"] + size]
+
+
+def certificate_table(image):
+    """(file offset, size) of the certificate table; (0, 0) for none."""
+    entries = _optional_header(image)["DataDirectory"][0]
+    return _number(entries["CertificateTableRVA"]), _number(entries["CertificateTableSize"])
+
+
+def exports(image):
+    """{name: RVA} of the exports that have a name."""
+    return {export["Name"]: _number(export["RVA"])
+            for export in read(image).get("Export", []) if export["Name"]}
+
+
+def codeview_record(image):
+    """The debug directory's CodeView record: {"guid": 16 bytes, "age": int,
+    "pdb": the PDB's name as the DLL gives it}, or None."""
+    for directory in read(image).get("DebugDirectory", []):
+        for entry in directory.get("DebugEntry", []):
+            if entry.get("Type", "").startswith("CodeView") and "PDBInfo" in entry:
+                info = entry["PDBInfo"][0]
+                return {"guid": bytes.fromhex(info["PDBGUID"].strip("()")),
+                        "age": _number(info["PDBAge"]), "pdb": info.get("PDBFileName", "")}
+    return None
+
+
+# Fields written by hand, at their offsets
 
 
 def header_at(image):
@@ -40,11 +143,6 @@ def directory_entry_at(image, index):
     return optional + first + 8 * index
 
 
-def directory(image, index):
-    """(address, size) of data directory entry index."""
-    return struct.unpack_from("<II", image, directory_entry_at(image, index))
-
-
 def checksum(image, at):
     """The PE image checksum: 16-bit words summed with end-around carry, the
     checksum field counted as zero, plus the file length."""
@@ -58,7 +156,14 @@ def checksum(image, at):
     return (total & 0xFFFF) + len(image)
 
 
+def debug_directory(image):
+    """(RVA, size) of the debug directory; (0, 0) for none."""
+    entries = _optional_header(image)["DataDirectory"][0]
+    return _number(entries["DebugRVA"]), _number(entries["DebugSize"])
+
+
 def stored_checksum(image):
+    """The checksum field (llvm-readobj does not show it)."""
     return struct.unpack_from("<I", image, checksum_at(image))[0]
 
 
@@ -68,51 +173,3 @@ def with_checksum(image):
     at = checksum_at(image)
     struct.pack_into("<I", image, at, checksum(bytes(image), at))
     return bytes(image)
-
-
-def sections(image):
-    """[{name, address, virtual_size, raw_at, raw_size, flags}] in header order."""
-    pe = header_at(image)
-    count, optional_size = struct.unpack_from("<H12xH", image, pe + 6)
-    table = pe + 24 + optional_size
-    found = []
-    for at in range(table, table + 40 * count, 40):
-        name = image[at:at + 8].rstrip(b"\0").decode("latin-1")
-        virtual_size, address, raw_size, raw_at = struct.unpack_from("<IIII", image, at + 8)
-        flags = struct.unpack_from("<I", image, at + 36)[0]
-        found.append({"name": name, "address": address, "virtual_size": virtual_size,
-                      "raw_at": raw_at, "raw_size": raw_size, "flags": flags})
-    return found
-
-
-def section_bytes(image, section):
-    """What the loader maps of a section from the file (its padding left out)."""
-    size = min(section["virtual_size"], section["raw_size"])
-    return image[section["raw_at"]:section["raw_at"] + size]
-
-
-def file_offset(image, address):
-    """The file offset of an RVA inside a section's raw data."""
-    for section in sections(image):
-        start = section["address"]
-        if start <= address < start + section["raw_size"]:
-            return section["raw_at"] + address - start
-    raise NotPeImage(f"RVA {address:#x} is in no section's raw data")
-
-
-def exports(image):
-    """{name: RVA} of the exports that have a name."""
-    table, size = directory(image, EXPORT_TABLE)
-    if not size:
-        return {}
-    at = file_offset(image, table)
-    # NumberOfNames, AddressOfFunctions, AddressOfNames, AddressOfNameOrdinals
-    count, functions, names, ordinals = struct.unpack_from("<IIII", image, at + 24)
-    found = {}
-    for index in range(count):
-        name_rva = struct.unpack_from("<I", image, file_offset(image, names) + 4 * index)[0]
-        ordinal = struct.unpack_from("<H", image, file_offset(image, ordinals) + 2 * index)[0]
-        name_at = file_offset(image, name_rva)
-        name = image[name_at:image.index(b"\0", name_at)].decode("ascii")
-        found[name] = struct.unpack_from("<I", image, file_offset(image, functions) + 4 * ordinal)[0]
-    return found

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Takes the DLLs out of the release zip into a folder, after checking every
 member of the zip against the zip's own SHA256SUMS. With --all, every member
-is taken out, under its path in the zip: the package as an integrator unpacks
-it.
+is taken out, under its path in the zip, into the folder made anew: the
+package as an integrator unpacks it, and nothing left from an earlier one (a
+PDB of an earlier build in the symbol store).
 
   unpack-dist.py [--all] ZIP FOLDER
 """
 import hashlib
 import os
+import shutil
 import sys
 import zipfile
 
@@ -42,6 +44,8 @@ def main():
         if name.startswith("/") or ".." in name.split("/"):
             print(f"unpack-dist: {name} leaves the package's folder", file=sys.stderr)
             return 1
+    if everything:
+        shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder, exist_ok=True)
     for name in sorted(members):
         if everything or ("/" not in name and name.endswith(".dll")):

@@ -40,3 +40,10 @@ bool ReadFolderContents(const char* folder, TFolderContents& contents) {
             NoteListedSize(contents);
     }
 }
+
+bool FolderCanBeListed(const char* folder) {
+    char name[kPathBufferSize];
+    const bool listed = ListFolder(folder, 0, name) != 0 || ListedFolderFound();
+    ListFolder(nullptr, 0, nullptr);  // ends the search
+    return listed;
+}

@@ -27,6 +27,11 @@ struct TFolderContents {
 // caller that deletes or moves must leave the folder alone.
 bool ReadFolderContents(const char* folder, TFolderContents& contents);
 
+// Whether the folder, or the folder a link points at, can be listed: false
+// for one that is not there or cannot be reached (a drive or share that does
+// not answer, a link whose folder is gone).
+bool FolderCanBeListed(const char* folder);
+
 // Adds the size of a part of a tree to the total, as FolderSize counts
 // (core/Files.h): a part whose size is not known (negative) adds nothing, and
 // a total that would pass the largest count of 64 bits is held there.

@@ -41,7 +41,8 @@ enum class TIdentity { Different, Same, Unknown };
 // (a folder reached through a junction, a directory link, a substituted or
 // mapped drive); the system removes it again. A path that names nothing is a
 // different folder; folders of which neither can be written are Unknown. Paths that cannot
-// be resolved are compared as they are, ignoring letter case.
+// be resolved are one folder when their texts are one, ignoring letter case,
+// and Unknown otherwise.
 TIdentity CompareFolders(const char* a, const char* b);
 // CompareFolders is Same.
 bool IsSameFolder(const char* a, const char* b);
@@ -51,8 +52,8 @@ bool MayBeSameFolder(const char* a, const char* b);
 // Whether path (a file or a folder) is the folder or lies inside it: by the
 // resolved paths and whole components, or, where the folder exists, when the
 // path or one of the folders above it is the folder by CompareFolders'
-// marker (inside through a link). Different when either path cannot be
-// resolved, or the folder does not exist.
+// marker (inside through a link). Different when the folder does not exist;
+// Unknown when either path cannot be resolved.
 TIdentity CompareInside(const char* path, const char* folder);
 // CompareInside is Same.
 bool IsInsideFolder(const char* path, const char* folder);

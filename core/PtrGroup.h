@@ -30,6 +30,13 @@ public:
 
     int Count() const { return count_; }
 
+    // Deletes every item; the array stays for the next ones.
+    void Clear() {
+        for (int i = 0; i < count_; ++i)
+            delete items_[i];
+        count_ = 0;
+    }
+
     T* At(int index) const { return index >= 0 && index < count_ ? items_[index] : nullptr; }
 
     // Makes room for one more item, doubling the array when it is full.

@@ -29,15 +29,18 @@ public:
     TRegKey OpenSubKey(const TString& name) const;
     TRegKey CreateSubKey(const TString& name) const;
     TRegKey WriteSubKey(const TString& name, const TString& value) const;
-    // Deletes the subkey `name` with every key beneath it.
-    void DeleteSubKey(const TString& name) const;
+    // Deletes the subkey `name` with every key beneath it. True when it is
+    // gone: deleted now, or not there.
+    bool DeleteSubKey(const TString& name) const;
     // Deletes the key at `path` below this key (one name, or several joined
     // by backslashes) with one call, which the registry refuses while the
     // key has subkeys. True when the key is gone: deleted now, or not there.
     bool DeleteKeyWithoutSubKeys(const TString& path) const;
     // Deletes the key at `path` below this key whose one-call deletion was
-    // refused: its subkeys are walked and deleted first, then the key.
-    void DeleteKeyWithSubKeys(const TString& path) const;
+    // refused: its subkeys are walked and deleted first, then the key. True
+    // when it is gone; false when the registry kept it (a subkey it refused,
+    // or one whose name the walk cannot read).
+    bool DeleteKeyWithSubKeys(const TString& path) const;
     bool ReadValue(TString& value) const;
     // The default value of the existing subkey `name` (a path below this
     // key), read with one call and without a handle of its own; the empty

@@ -79,7 +79,10 @@ void AddDefaultCategories(TMap& names) {
 }
 
 TRetirement::TRetirement()
-    : everythingMigrated_(false), mediaNotesComplete_(true), filedNotesComplete_(true) {}
+    : catalogueRetired_(false),
+      keepAllMedia_(false),
+      mediaNotesComplete_(true),
+      filedNotesComplete_(true) {}
 
 void TRetirement::NoteTaken(const TString& movieDir) {
     Note(taken_, movieDir);
@@ -89,8 +92,8 @@ void TRetirement::NoteUntouched(const TString& movieDir) {
     Note(untouched_, movieDir);
 }
 
-void TRetirement::NoteKept(const TString& relativePath) {
-    Note(kept_, relativePath);
+void TRetirement::NoteStaying(const TString& movieDir) {
+    Note(staying_, movieDir);
 }
 
 void TRetirement::NoteEmptiedFolder(const TString& relativeFolder) {
@@ -103,12 +106,18 @@ void TRetirement::NoteEmptiedFolder(const TString& relativeFolder) {
     emptied_.Add(relativeFolder.CStr());
 }
 
-void TRetirement::NoteEverythingMigrated() {
-    everythingMigrated_ = true;
+void TRetirement::NoteCatalogueRetired() {
+    catalogueRetired_ = true;
 }
 
 void TRetirement::KeepAllMedia() {
-    mediaNotesComplete_ = false;
+    keepAllMedia_ = true;
+}
+
+void TRetirement::ForgetRound() {
+    staying_.Clear();
+    catalogueRetired_ = false;
+    keepAllMedia_ = false;
 }
 
 void TRetirement::Note(TMap& folders, const TString& movieDir) {
@@ -131,13 +140,11 @@ void TRetirement::NoteFiledInto(const TString& categoryFolderName) {
 
 bool TRetirement::MayDeleteMedia(const char* relativePath) const {
     char path[kPathBufferSize];
-    if (!mediaNotesComplete_ || relativePath == nullptr || !Normalize(path, relativePath))
+    if (!mediaNotesComplete_ || keepAllMedia_ || relativePath == nullptr ||
+        !Normalize(path, relativePath))
         return false;
-    if (HasKey(kept_, path))
-        return false;
-    if (everythingMigrated_)
-        return true;
     bool taken = false;
+    bool untouched = false;
     const size_t length = std::strlen(path);
     for (size_t end = 0; end <= length; ++end) {
         // Whole components only: "games\pin" is no folder of "games\pinball\".
@@ -145,12 +152,13 @@ bool TRetirement::MayDeleteMedia(const char* relativePath) const {
             continue;
         const char kept = path[end];
         path[end] = '\0';
-        if (HasKey(untouched_, path))
+        if (HasKey(staying_, path))
             return false;
+        untouched = untouched || HasKey(untouched_, path);
         taken = taken || HasKey(taken_, path);
         path[end] = kept;
     }
-    return taken;
+    return catalogueRetired_ || (taken && !untouched);
 }
 
 bool TRetirement::WasFiledInto(const TString& categoryFolderName) const {

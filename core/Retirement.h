@@ -6,8 +6,10 @@
 //
 // The rule, in short:
 //   - of the earlier version's console folder, only the obsolete entries go;
-//   - of its media folder, only what a migrated title left behind goes, and
-//     nothing at all when the new library files titles into it;
+//   - of its media folder, nothing of a title that stays in the earlier
+//     catalogue; while any title stays, only what a title carried over left
+//     behind in its own folder; once nothing of the catalogue is left, the
+//     rest; and nothing at all when the new library files titles into it;
 //   - an entry that is the new library folder, or holds it, stays;
 //   - the library's own copy of a user file wins over the earlier one;
 //   - what an earlier run left in the staging folder is set aside, never
@@ -72,19 +74,25 @@ public:
     // the old folder of a title, relative to the media folder as the title
     // key records it.
     void NoteTaken(const TString& movieDir);
-    // The old folder of a title that took nothing out of it: its migration
-    // failed, or it found nothing to take.
+    // The old folder of a title carried over that took nothing out of it: it
+    // found nothing to take.
     void NoteUntouched(const TString& movieDir);
-    // A file (relative to the media folder) that a catalogue entry names but
-    // that could not be moved: it stays.
-    void NoteKept(const TString& relativePath);
-    // The whole catalogue was walked and every title migrated whole: what is
-    // left in the media folder is named by no catalogue entry.
-    void NoteEverythingMigrated();
+    // The old folder of a title that stays in the earlier catalogue (it
+    // failed, was not reached, or came after the update pass read the
+    // catalogue): nothing below it may go.
+    void NoteStaying(const TString& movieDir);
+    // Nothing of the earlier catalogue is left: what is left in the media
+    // folder is named by no catalogue entry.
+    void NoteCatalogueRetired();
     // A title was filed into the library's category folder of that name.
     void NoteFiledInto(const TString& categoryFolderName);
-    // Nothing below the media folder may go: it is in use by the new library.
+    // Nothing below the media folder may go: it is in use by the new library,
+    // or what stays of the catalogue could not all be read.
     void KeepAllMedia();
+    // A round of the update is over: what the rescue of this round found
+    // (the titles that stay, the catalogue retired, all media kept) counts
+    // no more; the next round finds it again.
+    void ForgetRound();
     // A folder of the media folder (relative to it, ending in a backslash)
     // that the update pass moved files out of: it may be empty now. Noted in
     // this run only; a folder is noted after the folders that hold it.
@@ -96,12 +104,13 @@ public:
     const TPtrGroup<TString>& EmptiedFolders() const { return emptied_; }
 
     // Whether the file at this path, relative to the media folder, may be
-    // deleted: it was not noted kept, and either everything migrated or its
-    // path starts with the old folder of a title that took files and with
-    // none of a title that took nothing, by whole components ("games\pin"
-    // is no folder of "games\pinball\x"). Letter case and the two separators
-    // "\" and "/" do not count. False for everything once a note could not
-    // be kept, and after KeepAllMedia.
+    // deleted: its path starts with the old folder of no title that stays,
+    // and either nothing of the catalogue is left or its path starts with
+    // the old folder of a title that took files and with none of a title
+    // that took nothing, by whole components ("games\pin" is no folder of
+    // "games\pinball\x"). Letter case and the two separators "\" and "/"
+    // do not count. False for everything once a note could not be kept, and
+    // after KeepAllMedia.
     bool MayDeleteMedia(const char* relativePath) const;
 
     // Whether titles were filed into the category folder of that name (as
@@ -125,11 +134,12 @@ private:
 
     TMap taken_;                  // keys: old folders, lower case, backslashes
     TMap untouched_;              // likewise
-    TMap kept_;                   // files, likewise
+    TMap staying_;                // likewise, this round
     TMap filedInto_;              // FolderNameKey of category folders filed into
     TMap emptiedKeys_;            // keys: emptied_, lower case
     TPtrGroup<TString> emptied_;  // as noted
-    bool everythingMigrated_;
-    bool mediaNotesComplete_;  // false once a note was lost, or when no media may go
-    bool filedNotesComplete_;  // false once a filed folder could not be noted
+    bool catalogueRetired_;       // this round
+    bool keepAllMedia_;           // this round
+    bool mediaNotesComplete_;     // false once a note was lost
+    bool filedNotesComplete_;     // false once a filed folder could not be noted
 };

@@ -6,3 +6,7 @@
 void LUDOBOX_STDCALL UpdateContent(LbProgressCallback callback) {
     RunContentUpdate(callback, RescueUserFiles);
 }
+
+void UpdateContent(LbProgressCallback callback, TTitlesLeft& left) {
+    RunContentUpdate(callback, RescueUserFiles, &left);
+}

@@ -6,4 +6,10 @@
 
 #include "ludobox/LbInstaller.h"
 
+class TTitlesLeft;
+
 void LUDOBOX_STDCALL UpdateContent(LbProgressCallback callback);
+// The same, handing the caller the titles that stay in the earlier catalogue
+// when the run ends, with why (updater/TitlesLeft.h): empty when everything
+// was carried over.
+void UpdateContent(LbProgressCallback callback, TTitlesLeft& left);

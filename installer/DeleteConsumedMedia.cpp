@@ -6,10 +6,10 @@
 
 namespace {
 
-// Deletes with `remove` each of the names in the folder that the retirement
-// rule lets go; false when one that may go could not.
+// Deletes each of the names in the folder that the retirement rule lets go:
+// files, or links, which go as links; false when one that may go could not.
 bool PruneEntries(const TPtrGroup<TString>& names, const char* folder, const char* relative,
-                  const TRetirement& retirement, bool (*remove)(const char*)) {
+                  const TRetirement& retirement, bool links) {
     bool allWent = true;
     char path[kPathBufferSize];
     char relativePath[kPathBufferSize];
@@ -20,7 +20,13 @@ bool PruneEntries(const TPtrGroup<TString>& names, const char* folder, const cha
             allWent = false;
             continue;
         }
-        if (retirement.MayDeleteMedia(relativePath) && !remove(path))
+        if (!retirement.MayDeleteMedia(relativePath))
+            continue;
+        // A link whose folder cannot be reached stays: it may be the only
+        // way to the files there.
+        if (links && !FolderCanBeListed(path))
+            continue;
+        if (!(links ? RemoveEmptyFolder(path) : RemoveFile(path)))
             allWent = false;
     }
     return allWent;
@@ -51,9 +57,8 @@ bool PruneFolder(const char* folder, const char* relative, const TRetirement& re
     }
     // A link goes as a link, when its name may go like a file's; what it
     // points at is left alone.
-    allWent =
-        PruneEntries(contents.links, folder, relative, retirement, RemoveEmptyFolder) && allWent;
-    allWent = PruneEntries(contents.others, folder, relative, retirement, RemoveFile) && allWent;
+    allWent = PruneEntries(contents.links, folder, relative, retirement, true) && allWent;
+    allWent = PruneEntries(contents.others, folder, relative, retirement, false) && allWent;
     return allWent;
 }
 

@@ -1,5 +1,7 @@
 #include "installer/MoveUserFiles.h"
 
+#include <cstring>
+
 #include "core/Files.h"
 #include "core/FolderContents.h"
 #include "core/FolderIdentity.h"
@@ -43,10 +45,22 @@ void MoveOneFile(std::FILE* log, const char* source, const char* target, TRunSto
     }
 }
 
-// libraryFolder: the folder the whole rescue moves into. When it lies inside
-// the folder being emptied, it is the destination, not a source: it is passed
-// over.
-void MoveTree(std::FILE* log, const char* source, const char* target, const char* libraryFolder,
+// What the rescue walks: the folder the whole rescue moves into (when it lies
+// inside the folder being emptied, it is the destination, not a source: it is
+// passed over), and a folder of the source tree that stays, or null; with
+// one, the source folder itself stays too.
+struct TRescueBounds {
+    const char* libraryFolder;
+    const char* keptFolder;
+    const char* root;  // the source folder of the whole rescue
+};
+
+bool IsPassedOver(const char* folder, const TRescueBounds& bounds) {
+    return (bounds.keptFolder != nullptr && IsSamePathText(folder, bounds.keptFolder)) ||
+           MayBeSameFolder(folder, bounds.libraryFolder);
+}
+
+void MoveTree(std::FILE* log, const char* source, const char* target, const TRescueBounds& bounds,
               TRunStop* stop) {
     TFolderContents contents;
     if (!ReadFolderContents(source, contents))
@@ -58,15 +72,17 @@ void MoveTree(std::FILE* log, const char* source, const char* target, const char
         if (!FormatPath(from, "%s%s", source, name.CStr()) ||
             !FormatPath(to, "%s%s", target, name.CStr()))
             continue;
-        if (!MayBeSameFolder(from, libraryFolder))
-            MoveTree(log, from, to, libraryFolder, stop);
+        if (!IsPassedOver(from, bounds))
+            MoveTree(log, from, to, bounds, stop);
         if (stop != nullptr && stop->Stopped())
             return;
     }
     // A junction or directory link is taken away as a link: the files of the
-    // folder it points at are not the earlier version's to move.
+    // folder it points at are not the earlier version's to move. One whose
+    // folder cannot be reached stays: it may be the only way to those files.
     for (int i = 0; i < contents.links.Count(); ++i) {
-        if (FormatPath(from, "%s%s", source, contents.links.At(i)->CStr()))
+        if (FormatPath(from, "%s%s", source, contents.links.At(i)->CStr()) &&
+            FolderCanBeListed(from))
             RemoveEmptyFolder(from);
     }
     for (int i = 0; i < contents.others.Count(); ++i) {
@@ -76,18 +92,20 @@ void MoveTree(std::FILE* log, const char* source, const char* target, const char
         if (stop != nullptr && stop->Stopped())
             return;
     }
-    RemoveEmptyFolder(source);
+    if (bounds.keptFolder == nullptr || std::strcmp(source, bounds.root) != 0)
+        RemoveEmptyFolder(source);
 }
 
 }  // namespace
 
 void MoveUserFiles(std::FILE* log, const char* sourceParent, const char* sourceName,
-                   const char* targetParent, const char* targetName, TRunStop* stop) {
+                   const char* targetParent, const char* targetName, TRunStop* stop,
+                   const char* keptFolder) {
     char source[kPathBufferSize];
     char target[kPathBufferSize];
     if (!FormatPath(source, "%s%s", sourceParent, sourceName) || !PathExists(source))
         return;
     if (!FormatPath(target, "%s%s", targetParent, targetName))
         return;
-    MoveTree(log, source, target, target, stop);
+    MoveTree(log, source, target, TRescueBounds{target, keptFolder, source}, stop);
 }

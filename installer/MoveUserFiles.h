@@ -16,11 +16,16 @@ class TRunStop;
 // file reached two ways, or perhaps so: CompareFiles, core/FolderIdentity.h).
 // A source folder that is (or may be) the target folder itself (a library
 // folder inside the console folder, or a folder reached through a link) is
-// passed over. A junction or directory link is removed as a link; the folder
-// it points at is never walked. Each moved file is logged as "rescued: %s\n" with its new
-// path; each emptied source folder is removed. A move that fails for another
-// reason than a missing file or folder (a full disk, a file another program
-// holds, access denied) stops the run (stop, when given): the file and every
-// file not yet moved stay where they are, for a later run.
+// passed over, and so is `keptFolder` (a folder of the source tree ending in
+// a backslash, or null), with everything in it; with one, the source folder
+// itself stays too, however empty. A junction or directory link
+// is removed as a link; the folder it points at is never walked, and a link
+// whose folder cannot be reached stays as it is, the only way to it. Each
+// moved file is logged as "rescued: %s\n" with its new path; each emptied
+// source folder is removed. A move that fails for another reason than a
+// missing file or folder (a full disk, a file another program holds, access
+// denied) stops the run (stop, when given): the file and every file not yet
+// moved stay where they are, for a later run.
 void MoveUserFiles(std::FILE* log, const char* sourceParent, const char* sourceName,
-                   const char* targetParent, const char* targetName, TRunStop* stop = nullptr);
+                   const char* targetParent, const char* targetName, TRunStop* stop = nullptr,
+                   const char* keptFolder = nullptr);

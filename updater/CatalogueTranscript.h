@@ -11,6 +11,7 @@
 struct TTranscriptEntry {
     explicit TTranscriptEntry(const char* name) : name(name) {}
     TString name;             // display name of a category or a title
+    TString key;              // the name of its key
     bool isCategory = false;  // a category: the titles after it are its own
     int position = 0;         // a title's recorded position
 };
@@ -19,8 +20,8 @@ class TCatalogueTranscript {
 public:
     TCatalogueTranscript() = default;
 
-    void AddCategory(const TString& categoryName);
-    void AddTitle(const TString& titleName, int position);
+    void AddCategory(const TString& categoryKey, const TString& categoryName);
+    void AddTitle(const TString& titleKey, const TString& titleName, int position);
     // The walk has ended; walkedAll: it read every category and title.
     void End(bool walkedAll);
 
@@ -33,7 +34,7 @@ private:
     TCatalogueTranscript(const TCatalogueTranscript&) = delete;
     TCatalogueTranscript& operator=(const TCatalogueTranscript&) = delete;
 
-    TTranscriptEntry* Add(const TString& name);
+    TTranscriptEntry* Add(const TString& key, const TString& name);
 
     TPtrGroup<TTranscriptEntry> entries_;
     bool ended_ = false;

@@ -24,13 +24,25 @@ bool StaysInMediaTree(const TString& movieDir, const TString& relative) {
     return movieDir.Length() == 0 || IsContainedRelativePath(movieDir + relative);
 }
 
-// Renames one file, whose size it tells; a folder at `from` is left where it
-// is (a recorded file name that names a folder, such as another title's,
-// moves nothing), as is anything when nothing is there.
-TMoveResult MoveSingleFile(const TString& from, const TString& to, long long& size) {
-    if (!FileFound(from.CStr(), size))
-        return TMoveResult::NotThere;
-    return MoveFileChecked(from.CStr(), to.CStr());
+// What a file of the old folder is, as the file system tells it: a file
+// (with its size), nothing that moves (nothing, or a folder: a recorded file
+// name that names a folder, such as another title's, moves nothing), or what
+// cannot be told (access denied, a drive or share that does not answer, a
+// link whose folder is gone).
+enum class TOldFile { File, NothingToMove, CannotTell };
+
+TOldFile LookAtOldFile(const TString& path, long long& size) {
+    TPathFacts facts;
+    switch (LookAt(path.CStr(), facts)) {
+        case TLook::There:
+            size = facts.size;
+            return facts.isFolder ? TOldFile::NothingToMove : TOldFile::File;
+        case TLook::NotThere:
+            return TOldFile::NothingToMove;
+        case TLook::CannotTell:
+            break;
+    }
+    return TOldFile::CannotTell;
 }
 
 // Adds a copy of the value under the name; the copy is dropped when the map
@@ -111,15 +123,26 @@ const TString& TDoUpdate2::MovieDir() {
 
 bool TDoUpdate2::Open() {
     freshFolder = MakeFreshTitleFolder();
-    if (!TTitle2::Open())
+    if (!TTitle2::Open()) {
+        // The staging folder blocked, a name too long for the library
+        // folder, or no file to be had.
+        if (mediaFolder.IsValid() && mediaFolder.Length() > 0 && PathExists(mediaFolder.CStr()))
+            failure.Fail(folder + Word(Vocab::metadata_txt), "could not be made");
+        else
+            failure.Fail(folder, "could not be made in the staging folder");
         return false;
+    }
     madeFolders.Set(mediaFolder.CStr(), nullptr);
     NoteFolder(mediaFolder);
-    if (earlierMediaFolder.Length() == 0)
+    if (earlierMediaFolder.Length() == 0) {
+        failure.Fail(TString(), "no folder of the earlier version is recorded");
         return false;
+    }
     MovieDir();
-    if (movieDir.Length() > 0 && !IsContainedRelativePath(movieDir))
+    if (movieDir.Length() > 0 && !IsContainedRelativePath(movieDir)) {
+        failure.Fail(movieDir, "its folder lies outside the earlier version's media folder");
         return false;
+    }
     oldFolder = earlierMediaFolder + movieDir;
     MoveIcon();
     sourceUrl = ReadItem(Vocab::sourceurl);
@@ -191,26 +214,29 @@ void TDoUpdate2::MoveIcon() {
         return;
     // Open has made the media folder.
     const TString iconPath = IconPathInMediaFolder();
-    if (!MoveFromOldFolder(iconFile, iconPath) && failedMove.Length() == 0 &&
+    if (!MoveFromOldFolder(iconFile, iconPath) && !failure.Failed() &&
         !MovedEarlier(iconFile, iconPath))
-        NoteKept(iconFile);
+        NoteUnmoved(iconFile, iconPath);
 }
 
 bool TDoUpdate2::Rewrite() {
-    if (failedMove.Length() > 0)
+    if (failure.Failed())
         return false;
     {
         TUrlWriter urls(*this, sourceUrl);
         MoveUrlFile(sourceUrl.CStr(), urls);
         MoveUrlTableFiles(urls);
-        if (failedMove.Length() > 0)
+        if (failure.Failed())
             return false;
         urls.Write();
     }
     WriteParameters();
     WriteMisc();
-    metadataWhole = CloseMetadata();
-    return metadataWhole;
+    if (!CloseMetadata()) {
+        failure.Fail(folder + Word(Vocab::metadata_txt), "could not be written whole");
+        return false;
+    }
+    return true;
 }
 
 void TDoUpdate2::MoveUrlTableFiles(TUrlWriter& urls) {
@@ -223,7 +249,7 @@ void TDoUpdate2::MoveUrlTableFiles(TUrlWriter& urls) {
     TString entry;
     // Each entry's "from" is opened by its path below the table (the cursor's
     // own key): the same key, without opening the entry on its own.
-    while (failedMove.Length() == 0 && cursor.NextName(entry)) {
+    while (!failure.Failed() && cursor.NextName(entry)) {
         const int entryEntry = NoteReadKey(tableEntry, entry);
         bool found = false;
         const TString from = ReadSubKeyValue(cursor, entry + '\\' + Word(Vocab::from), found);
@@ -242,19 +268,35 @@ void TDoUpdate2::MoveUrlFile(const char* url, TUrlWriter& urls) {
     const TString relative = UrlToRelativePath(sourceUrl.CStr(), url);
     const TString mediaPath = UrlToMediaPath(sourceUrl.CStr(), url);
     if (!IsContainedRelativePath(mediaPath)) {
-        NoteKept(relative);
+        NoteUnmoved(relative, TString());
         return;
     }
     const TString target = mediaFolder + mediaPath;
     MakeFolderOf(target);
     if (MoveFromOldFolder(relative, target) ||
-        (failedMove.Length() == 0 && MoveFromOldFolder(SafeFileName(relative), target)) ||
+        (!failure.Failed() && MoveFromOldFolder(SafeFileName(relative), target)) ||
         MovedEarlier(relative, target)) {
         urls.AddUrl(url);
         return;
     }
-    if (failedMove.Length() == 0)
-        NoteKept(relative);
+    if (!failure.Failed())
+        NoteUnmoved(relative, target);
+    if (failure.Failed())
+        RemoveFoldersMadeFor(target);
+}
+
+// A file that could not be placed leaves no folder made for it behind: the
+// run that carries the title over may place its file elsewhere. Only empty
+// folders go, up to the media folder; removing one loses nothing.
+void TDoUpdate2::RemoveFoldersMadeFor(const TString& target) {
+    for (TString parent = ParentFolder(target.CStr());
+         parent.IsValid() && parent.Length() > mediaFolder.Length() &&
+         BelowFolder(parent) != nullptr;
+         parent = ParentFolder(parent.CStr())) {
+        if (RemoveEmptyFolder(parent.CStr()))
+            madeFolders.Remove(parent.CStr());
+    }
+    treeSpoiled = true;
 }
 
 // Makes the folder part of a target path, unless this title has made (or
@@ -276,17 +318,27 @@ void TDoUpdate2::MakeFolderOf(const TString& target) {
 bool TDoUpdate2::MoveFromOldFolder(const TString& relative, const TString& target) {
     if (!StaysInMediaTree(movieDir, relative))
         return false;
-    if (failedMove.Length() > 0)
+    if (failure.Failed())
         return false;
+    const TString source = oldFolder + relative;
     long long size = -1;
-    switch (MoveSingleFile(oldFolder + relative, target, size)) {
+    switch (LookAtOldFile(source, size)) {
+        case TOldFile::File:
+            break;
+        case TOldFile::NothingToMove:
+            return false;
+        case TOldFile::CannotTell:
+            // What cannot be seen is not missing: the title is not carried
+            // over without it.
+            failure.Fail(source, "could not be read", LastFileFault());
+            return false;
+    }
+    switch (MoveFileChecked(source.CStr(), target.CStr())) {
         case TMoveResult::Moved:
             break;
         case TMoveResult::Failed:
             // Not a missing file: the disk or another program refused it.
-            failedMove = oldFolder + relative;
-            if (!failedMove.IsValid() || failedMove.Length() == 0)
-                failedMove = oldFolder;
+            failure.Fail(source, "could not be moved", LastFileFault());
             return false;
         case TMoveResult::NotThere:
         case TMoveResult::TargetExists:
@@ -304,7 +356,7 @@ bool TDoUpdate2::MoveFromOldFolder(const TString& relative, const TString& targe
 // no other url of this title has accounted for that place. An interrupted run
 // moved it.
 bool TDoUpdate2::MovedEarlier(const TString& relative, const TString& target) {
-    if (!resuming || !StaysInMediaTree(movieDir, relative))
+    if (!resuming || failure.Failed() || !StaysInMediaTree(movieDir, relative))
         return false;
     const TString key = LowerCaseString(target.CStr());
     void* value = nullptr;
@@ -338,17 +390,37 @@ bool TDoUpdate2::DropMovedSource(const TString& source, const TString& target) {
 }
 
 // A file the title names that is still in the old folder, under either of its
-// names, could not be moved: it must stay.
-void TDoUpdate2::NoteKept(const TString& relative) {
+// names, could not be placed in the title folder (its new path does not fit,
+// or the place is another file's): the title cannot be carried over whole.
+// One that is in neither place is not there: the title goes on without it.
+// A name that leaves the title's old folder names no file of the title's, and
+// a file already at its new place (another url of the title named it) is
+// carried over.
+void TDoUpdate2::NoteUnmoved(const TString& relative, const TString& target) {
     const TString names[] = {relative, SafeFileName(relative)};
     for (const TString& name : names) {
-        bool isFolder = false;
-        if (StaysInMediaTree(movieDir, name) && PathExists((oldFolder + name).CStr(), isFolder) &&
-            !isFolder) {
-            keptFiles.Add((movieDir + name).CStr());
-            return;
+        if (!StaysInMediaTree(movieDir, name))
+            continue;
+        const TString path = oldFolder + name;
+        TPathFacts facts;
+        switch (LookAt(path.CStr(), facts)) {
+            case TLook::NotThere:
+                continue;
+            case TLook::CannotTell:
+                failure.Fail(path, "could not be read", LastFileFault());
+                return;
+            case TLook::There:
+                break;
         }
+        // A name of a folder (another title's, say) names no file to move.
+        if (!facts.isFolder)
+            failure.Fail(path, "could not be placed in the library");
+        return;
     }
+    if (target.Length() > 0 && PathExists(target.CStr()))
+        return;
+    if (StaysInMediaTree(movieDir, relative))
+        missingFiles.Add((movieDir + relative).CStr());
 }
 
 void TDoUpdate2::WriteParameters() {

@@ -11,6 +11,7 @@
 #include "core/String.h"
 #include "core/Title2.h"
 #include "core/Vocabulary.h"
+#include "updater/TitleFailure.h"
 
 class TCatalogueKeys;
 
@@ -33,19 +34,17 @@ public:
     // Prepares the title folder, moves the icon and settles the main URL.
     // False when the title folder cannot be made, no console folder is known,
     // or the recorded folder of the title lies outside the earlier
-    // version's media folder or names a device.
+    // version's media folder or names a device (Failure tells which).
     bool Open() override;
     // Moves the title's files and writes the groups "urls", "parameters" and
     // "misc", then closes metadata.txt. Call only after Open returned true.
-    // False when a file could not be moved for another reason than its
-    // absence (FailedMove), which stops the moves there, or when
-    // metadata.txt could not be written, flushed and closed whole.
+    // False when the title cannot be carried over whole (Failure tells why):
+    // a file of it is there but could not be moved or placed, which stops
+    // the moves there, or metadata.txt could not be written, flushed and
+    // closed whole.
     bool Rewrite();
-    // The old path of the file whose move failed (not for its absence): the
-    // title stops there. Empty while every move went through or found nothing.
-    const TString& FailedMove() const { return failedMove; }
-    // metadata.txt was written, flushed and closed whole.
-    bool MetadataWhole() const { return metadataWhole; }
+    // Why the title cannot be carried over; not Failed while it can.
+    const TTitleFailure& Failure() const { return failure; }
     // Moves the file of one URL into the media folder and, when that worked,
     // records the URL with the writer. Only a file moves: a path that names a
     // folder moves nothing, as a missing file would.
@@ -64,9 +63,9 @@ public:
     // Files moved out of the old folder (in this run, or in the interrupted
     // one when resuming).
     int MovedFiles() const { return movedFiles; }
-    // Files of the title's urls or icon that are in the old folder but could
-    // not be moved there, relative to the earlier media folder.
-    const TPtrGroup<TString>& KeptFiles() const { return keptFiles; }
+    // Files of the title's urls or icon that are not in the old folder,
+    // relative to the earlier media folder: the title goes on without them.
+    const TPtrGroup<TString>& MissingFiles() const { return missingFiles; }
     // The folders that files were moved out of in this run, relative to the
     // earlier media folder, once for each file moved, the folders that hold
     // one first (the retirement facts keep each once).
@@ -95,10 +94,11 @@ private:
     long long MeasureTitleFolder();
     void MoveIcon();
     void MakeFolderOf(const TString& target);
+    void RemoveFoldersMadeFor(const TString& target);
     bool MoveFromOldFolder(const TString& relative, const TString& target);
     bool MovedEarlier(const TString& relative, const TString& target);
     bool DropMovedSource(const TString& source, const TString& target);
-    void NoteKept(const TString& relative);
+    void NoteUnmoved(const TString& relative, const TString& target);
     void MoveUrlTableFiles(TUrlWriter& urls);
     void WriteParameters();
     void WriteMisc();
@@ -116,13 +116,12 @@ private:
     TMap claimedTargets;  // resuming: lower-case new paths already accounted for
     TMap madeFolders;     // folders of the title folder known to exist
     int movedFiles = 0;
-    TPtrGroup<TString> keptFiles;
+    TPtrGroup<TString> missingFiles;
     TPtrGroup<TString> sourceFolders;
     TFolderTree* keptListing = nullptr;
     bool freshFolder = false;  // Open made the title folder
     bool treeSpoiled = false;  // the notes in keptListing stand for nothing
-    TString failedMove;        // see FailedMove
+    TTitleFailure failure;     // see Failure
     TCatalogueKeys* readKeys = nullptr;
     int titleEntry = 0;  // the title key's entry in readKeys
-    bool metadataWhole = false;
 };

@@ -107,21 +107,24 @@ struct TRecordShape {
     const char* type;
     int fields;
 };
+// The title records name a title by its category key and title key.
 const TRecordShape kRecordShapes[] = {
     {TJournalRecordType::Console, "console", 1},
-    {TJournalRecordType::Begin, "begin", 3},
-    {TJournalRecordType::Filing, "filing", 4},
-    {TJournalRecordType::Discard, "discard", 4},
-    {TJournalRecordType::Done, "done", 6},
-    {TJournalRecordType::Kept, "kept", 1},
+    {TJournalRecordType::Begin, "title-begun", 4},
+    {TJournalRecordType::Filing, "title-filing", 5},
+    {TJournalRecordType::Discard, "title-discarding", 4},
+    {TJournalRecordType::Done, "title-done", 9},
+    {TJournalRecordType::Failed, "title-failed", 6},
+    {TJournalRecordType::TitlesDone, "titles-done", 0},
     {TJournalRecordType::Order, "order", 2},
-    {TJournalRecordType::TitlesDone, "titles-done", 1},
     {TJournalRecordType::Trim, "trim", 1},
     {TJournalRecordType::PositionsDone, "positions-done", 0},
     {TJournalRecordType::Rescue, "rescue", 1},
+    {TJournalRecordType::RetiredCategory, "category-retired", 2},
+    {TJournalRecordType::EntryKept, "title-entry-kept", 2},
+    {TJournalRecordType::RoundLeft, "round-left", 0},
     {TJournalRecordType::Finished, "finished", 0},
 };
-
 }  // namespace
 
 bool FormatJournalRecord(const char* type, const TString* fields, int fieldCount, TString& line) {

@@ -3,7 +3,9 @@
 #include "core/Files.h"
 #include "core/String.h"
 #include "core/Vocabulary.h"
+#include "core/WholeFileReplace.h"
 #include "updater/JournalRecord.h"
+#include "updater/PositionManager.h"
 #include "updater/UpdateJournal.h"
 
 namespace {
@@ -13,18 +15,22 @@ const char kMissingFile[] = "-";
 // Saved in place of the bytes: the file was there but could not be read.
 const char kUnreadableFile[] = "?";
 
-void RestoreOrderFile(const TSavedOrderFile& order, const TString& contentFolder) {
+// False when the order file could not be put back as it was saved: it is
+// then as it was before, whole.
+bool RestoreOrderFile(const TSavedOrderFile& order, const TString& contentFolder, TString& path) {
     if (order.saved == kUnreadableFile)
-        return;
-    const TString path = contentFolder + order.folderName + '\\' + Word(Vocab::metadata_txt);
-    if (order.saved == kMissingFile) {
-        if (PathExists(path.CStr()))
-            RemoveFile(path.CStr());
-        return;
-    }
+        return true;
+    const TString folder = contentFolder + order.folderName + '\\';
+    path = folder + Word(Vocab::metadata_txt);
+    if (order.saved == kMissingFile)
+        return !PathExists(path.CStr()) || RemoveFile(path.CStr());
     TString bytes;
-    if (HexBytes(order.saved, bytes))
-        WriteWholeFile(path.CStr(), bytes.CStr(), bytes.Length());
+    if (!HexBytes(order.saved, bytes))
+        return false;
+    // Written beside and swapped in, as the positions pass writes it: a full
+    // disk leaves the file as it was, never cut short.
+    return ReplaceWholeFile(path.CStr(), (folder + kNewOrderFileName).CStr(), bytes.CStr(),
+                            bytes.Length(), false);
 }
 
 }  // namespace
@@ -52,7 +58,17 @@ bool SaveOrderFile(TUpdateJournal& journal, const TString& categoryFolderName,
     return true;
 }
 
-void RestoreOrderFiles(TUpdateJournal& journal, const TString& contentFolder) {
-    journal.ForEachOrderFile(
-        [&](const TSavedOrderFile& order) { RestoreOrderFile(order, contentFolder); });
+bool RestoreOrderFiles(TUpdateJournal& journal, const TString& contentFolder) {
+    bool restored = true;
+    journal.ForEachOrderFile([&](const TSavedOrderFile& order) {
+        TString path;
+        if (!restored || RestoreOrderFile(order, contentFolder, path))
+            return;
+        restored = false;
+        journal.RunStop().Stop(
+            "A category's order file could not be put back as it was: %s. The update stops "
+            "here; the earlier titles are left for a later run.",
+            path.CStr());
+    });
+    return restored;
 }

@@ -15,5 +15,6 @@ bool SaveOrderFile(TUpdateJournal& journal, const TString& categoryFolderName, c
 
 // Puts back every saved order file below the content folder: the bytes as
 // they were, or no file where there was none. One that could not be read is
-// left as it is.
-void RestoreOrderFiles(TUpdateJournal& journal, const TString& contentFolder);
+// left as it is. An order file that cannot be put back stops the run
+// (the journal's RunStop): the pass must not go on from it. False then.
+bool RestoreOrderFiles(TUpdateJournal& journal, const TString& contentFolder);

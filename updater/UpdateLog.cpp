@@ -22,7 +22,8 @@ void WriteTitleLogLine(std::FILE* log, bool ok, const TString& categoryFolderNam
 
 void WriteJournalTitleLines(std::FILE* log, TUpdateJournal& journal) {
     journal.ForEachTitle([&](const TJournalTitle& title) {
-        if (title.state == TJournalTitle::Done)
-            WriteTitleLogLine(log, title.ok, title.categoryName, title.titleName);
+        if (title.state == TJournalTitle::Done || title.failed)
+            WriteTitleLogLine(log, !title.failed, title.names.categoryFolderName,
+                              title.names.titleFolderName);
     });
 }

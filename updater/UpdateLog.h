@@ -10,6 +10,7 @@ class TUpdateJournal;
 void WriteTitleLogLine(std::FILE* log, bool ok, const TString& categoryFolderName,
                        const TString& titleFolderName);
 
-// The line of every title the journal holds as done, in walk order: the update
-// pass's lines of an interrupted run that had ended its pass.
+// The line of every title the journal holds as done, or as failed in this
+// round, in walk order: the update pass's lines of an interrupted run that had
+// ended its pass.
 void WriteJournalTitleLines(std::FILE* log, TUpdateJournal& journal);

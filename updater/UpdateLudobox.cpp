@@ -6,12 +6,16 @@
 #include "core/Retirement.h"
 #include "core/String.h"
 #include "updater/CatalogueKeys.h"
+#include "updater/CatalogueLeft.h"
 #include "updater/CatalogueTranscript.h"
 #include "updater/DefaultCategories.h"
+#include "updater/MovieActionReaders.h"
 #include "updater/OrderFileBackup.h"
 #include "updater/OutOfMemory.h"
 #include "updater/PositionsAction.h"
+#include "updater/RetiredTitles.h"
 #include "updater/RunStop.h"
+#include "updater/TitlesLeft.h"
 #include "updater/UpdateContext.h"
 #include "updater/UpdateJournal.h"
 #include "updater/UpdateLog.h"
@@ -24,6 +28,9 @@ const char kLogFileName[] = "UpgradeLog.txt";
 const char kNoJournalLine[] =
     "The update journal cannot be written: the earlier titles are left as they are for a later "
     "run.\n";
+const char kJournalUnknownLine[] =
+    "The update journal cannot be read, or the run it belongs to cannot be told: %s. Nothing "
+    "was changed; the earlier titles are left for a later run.\n";
 
 // Migrates and files every title, finishing what an interrupted run began.
 void UpdateTitles(const TUpdateContext& context, TUpdateJournal& journal,
@@ -37,7 +44,38 @@ void UpdateTitles(const TUpdateContext& context, TUpdateJournal& journal,
     transcript.End(update.WalkComplete());
     if (RanOutOfMemory(journal.RunStop(), "walking the catalogue"))
         return;
-    journal.EndTitles(update.CatalogueFound() && update.WalkComplete());
+    journal.EndTitles();
+}
+
+// Takes down what a walk of the catalogue reads for the positions pass.
+class TTranscriptAction : public TMovieAction {
+public:
+    explicit TTranscriptAction(TCatalogueTranscript& transcript) : transcript_(transcript) {}
+
+protected:
+    void BeginCategory() override { transcript_.AddCategory(categoryKeyName, categoryName); }
+    void Visit(LbProgressCallback, FILE*) override {
+        transcript_.AddTitle(titleKeyName, titleName, ReadTitlePosition(moviesKey, titleKeyName));
+    }
+
+private:
+    TCatalogueTranscript& transcript_;
+};
+
+// After earlier rounds, the positions pass places the titles they retired
+// too, with the catalogue as it now stands: from what this run's update pass
+// read of it, or else a walk of it.
+void PlaceTitlesOfEveryRound(TPositionsAction& positions, const TUpdateJournal& journal,
+                             const TCatalogueTranscript& transcript) {
+    TCatalogueTranscript walked;
+    if (!transcript.IsWhole()) {
+        TTranscriptAction read(walked);
+        read.Walk(nullptr, nullptr);
+        walked.End(read.WalkComplete());
+    }
+    TCatalogueTranscript merged;
+    MergeRetiredTitles(journal, transcript.IsWhole() ? transcript : walked, merged);
+    positions.Replay(merged);
 }
 
 // Brings each category's order file in line with the registry, and chooses
@@ -47,10 +85,13 @@ void UpdateTitles(const TUpdateContext& context, TUpdateJournal& journal,
 // pass walks the catalogue again.
 void PlaceTitles(const TUpdateContext& context, TUpdateJournal& journal,
                  const TCatalogueTranscript& transcript, LbProgressCallback callback) {
-    RestoreOrderFiles(journal, context.contentFolder);
+    if (!RestoreOrderFiles(journal, context.contentFolder))
+        return;
     TPositionsAction positions(context, journal);
     AddDefaultCategories(positions.defaultCategories);
-    if (transcript.IsWhole())
+    if (journal.HadEarlierRounds())
+        PlaceTitlesOfEveryRound(positions, journal, transcript);
+    else if (transcript.IsWhole())
         positions.Replay(transcript);
     else
         positions.Walk(callback, nullptr);
@@ -85,32 +126,60 @@ void RunTitleSteps(const TUpdateContext& context, TUpdateJournal& journal, TCata
 
 // Each step of the run. The rescue retires the earlier version: it runs only
 // after every step before it went through, and the journal's record of its
-// start is on the disk.
-void RunSteps(const TUpdateContext& context, TUpdateJournal& journal, LbProgressCallback callback,
-              TRescueStep rescue, std::FILE* log) {
-    if (journal.Resumed())
+// start is on the disk. True when nothing of the earlier catalogue is left.
+bool RunSteps(const TUpdateContext& context, TUpdateJournal& journal, LbProgressCallback callback,
+              TRescueStep rescue, std::FILE* log, TTitlesLeft& left) {
+    if (journal.StartsNextRound())
+        std::fprintf(log, "Carrying over the titles an earlier run left.\n");
+    else if (journal.Resumed())
         std::fprintf(log, "Finishing an update that was interrupted.\n");
     std::fprintf(log, "Updating Titles:\n");
     TCatalogueKeys readKeys;
     RunTitleSteps(context, journal, readKeys, callback, log);
     TRunStop& stop = journal.RunStop();
     if (stop.Stopped())
-        return;
+        return false;
     std::fprintf(log, "Done.\n\n");
     if (RanOutOfMemory(stop, "removing the default categories"))
-        return;
+        return false;
     if (journal.Phase() != TUpdatePhase::Rescue)
         journal.BeginRescue(journal.Retirement().IsMediaFolderInUse(context.overlay));
-    if (!RanOutOfMemory(stop, "recording the rescue") && !stop.Stopped() && rescue != nullptr)
-        rescue(log, context, journal.Retirement(), readKeys, stop);
+    if (RanOutOfMemory(stop, "recording the rescue") || stop.Stopped() || rescue == nullptr)
+        return false;
+    return rescue(log, context, journal, readKeys, left);
+}
+
+// The titles that stay in the earlier catalogue after a run that stopped:
+// out of memory, the list may be short, and says so.
+void ListTitlesLeft(const TUpdateJournal& journal, TTitlesLeft& left) {
+    left.Clear();
+    const long failuresBefore = AllocationFailures();
+    ReadCatalogueLeft(journal, left, nullptr, TString());
+    if (AllocationFailures() != failuresBefore || failuresBefore > 0)
+        left.NoteIncomplete();
+}
+
+// What stays, said in the log, one line each.
+void LogTitlesLeft(std::FILE* log, const TTitlesLeft& left) {
+    std::fprintf(log, "\nLeft in the earlier library:\n");
+    for (int i = 0; i < left.Count(); ++i) {
+        const TTitleLeft& title = *left.At(i);
+        std::fprintf(log, "%s: %s (%s)\n", title.categoryName.CStr(), title.titleName.CStr(),
+                     TTitlesLeft::ReasonText(title.reason));
+    }
 }
 
 }  // namespace
 
-void RunContentUpdate(LbProgressCallback callback, TRescueStep rescue) {
+void RunContentUpdate(LbProgressCallback callback, TRescueStep rescue, TTitlesLeft* wanted) {
     ForgetAllocationFailures();
+    TTitlesLeft ownList;
+    TTitlesLeft& left = wanted != nullptr ? *wanted : ownList;
+    left.Clear();
     TUpdateContext context;
-    if (!ReadUpdateContext(context))
+    // A library folder that cannot be looked at holds no log and no journal:
+    // the run changes nothing.
+    if (!ReadUpdateContext(context) || LookAt(context.libraryFolder.CStr()) != TLook::There)
         return;
     TUpdateJournal journal;
     const TJournalStart start = journal.Start(context);
@@ -126,31 +195,45 @@ void RunContentUpdate(LbProgressCallback callback, TRescueStep rescue) {
             journal.Finish();  // nothing was done: nothing to finish later
         return;
     }
-    if (start == TJournalStart::Unavailable) {
+    if (start == TJournalStart::Unavailable || start == TJournalStart::CannotTell) {
         // Without a journal a stop could not be finished exactly: nothing is
         // moved or deleted, and the catalogue stays for a later run.
-        std::fprintf(log, "%s", kNoJournalLine);
+        if (start == TJournalStart::Unavailable)
+            std::fprintf(log, "%s", kNoJournalLine);
+        else
+            std::fprintf(log, kJournalUnknownLine, journal.Path().CStr());
         CloseFile(log);
         return;
     }
-    if (!ConsoleFolderReachable(context, log) || !RoomForEarlierFiles(context, log)) {
+    if (!ConsoleFolderReachable(context, journal, log) || !RoomForEarlierFiles(context, log)) {
         // Nothing was changed: a new journal goes again, an interrupted run's
         // stays for the run that finishes it.
         std::fclose(log);
         if (start == TJournalStart::Fresh)
             journal.Finish();
+        if (wanted != nullptr)
+            ListTitlesLeft(journal, left);
         return;
     }
-    RunSteps(context, journal, callback, rescue, log);
+    const bool everythingRetired = RunSteps(context, journal, callback, rescue, log, left);
     RanOutOfMemory(journal.RunStop(), "retiring the earlier version");
     if (journal.RunStop().Stopped()) {
         // Stopped as a kill would stop it: the journal stays, and the next
         // run finishes the work.
         std::fprintf(log, "%s\n", journal.RunStop().Line());
         std::fclose(log);
+        if (wanted != nullptr)
+            ListTitlesLeft(journal, left);
         return;
     }
-    journal.MarkFinished();
+    if (everythingRetired) {
+        journal.MarkFinished();
+    } else {
+        // Titles stay in the earlier catalogue: the journal stays for the run
+        // that takes them up.
+        LogTitlesLeft(log, left);
+        journal.EndRound();
+    }
     CloseFile(log);
     journal.Finish();
 }

@@ -21,6 +21,15 @@ void AddNote(TString& notes, const char* what, const TString& path) {
     notes += TString(what) + ": " + path + '\n';
 }
 
+// Why the title stays in the earlier catalogue: the file it failed at and the
+// cause, as one line.
+void AddFailureNote(TString& notes, const TTitleFailure& failure) {
+    TString what = failure.path;
+    if (what.Length() > 0)
+        what += ' ';
+    AddNote(notes, "Left in the earlier library", what + failure.cause);
+}
+
 void LogTitle(FILE* log, bool ok, const TString& categoryFolderName, const TString& titleFolderName,
               const TString& notes) {
     if (log == nullptr)
@@ -40,9 +49,27 @@ bool FitsBelow(const TFolderTree& tree, const TString& folder) {
 
 }  // namespace
 
+// The failure of a title with a path in the earlier media folder as the log
+// spells that folder (the rebuild reaches it as the disk spells it).
+TTitleFailure TUpdateMovieAction::SpelledForTheLog(const TTitleFailure& failure) const {
+    const TString& onDisk = context_.earlierMediaOnDisk;
+    const TString& path = failure.path;
+    if (onDisk.Length() == 0 || path.Length() < onDisk.Length() ||
+        path.Substring(0, onDisk.Length()) != onDisk)
+        return failure;
+    TTitleFailure respelled;
+    respelled.Fail(context_.earlierMediaFolder + path.Substring(onDisk.Length(), path.Length()),
+                   failure.cause.CStr());
+    respelled.fault = failure.fault;
+    return respelled.path.IsValid() ? respelled : failure;
+}
+
 // What rebuilding one title gave.
 struct TUpdateMovieAction::TMigration {
-    bool ok = false;
+    // Its staging copy's folder in the staging folder: the title folder's
+    // name, or where the journal says an earlier run began the copy.
+    TString stagingName;
+    TTitleFailure failure;  // not Failed while the title is carried over whole
     TString url;
     TString movieDir;
     TMediaUse use = TMediaUse::Outside;
@@ -65,7 +92,7 @@ bool TUpdateMovieAction::Stopped() const {
 }
 
 void TUpdateMovieAction::BeginCategory() {
-    transcript_.AddCategory(categoryName);
+    transcript_.AddCategory(categoryKeyName, categoryName);
     RecordCategoryKeys();
 }
 
@@ -81,45 +108,60 @@ void TUpdateMovieAction::RecordCategoryKeys() {
 }
 
 void TUpdateMovieAction::Visit(LbProgressCallback callback, FILE* log) {
-    const int index = visited_++;
     titleEntry_ = readKeys_.Add(moviesEntry_, titleKeyName);
     bool positionFound = false;
-    transcript_.AddTitle(titleName, ReadTitlePosition(moviesKey, titleKeyName, positionFound));
+    TTitleNames names;
+    names.position = ReadTitlePosition(moviesKey, titleKeyName, positionFound);
+    transcript_.AddTitle(titleKeyName, titleName, names.position);
     if (positionFound)
         readKeys_.Add(titleEntry_, Word(Vocab::position));
     if (callback != nullptr)
         callback((categoryName + ": " + titleName).CStr());
-    const TString titleFolderName = SafeFolderName(titleName);
-    const TString categoryFolderName = SafeFolderName(categoryName);
-    const TTitlePlan plan = journal_.PlanFor(index, titleKeyName);
+    names.categoryName = categoryName;
+    names.titleName = titleName;
+    names.titleFolderName = SafeFolderName(titleName);
+    names.categoryFolderName = SafeFolderName(categoryName);
+    const TTitleKey key{categoryKeyName, titleKeyName};
+    const TTitlePlan plan = journal_.PlanFor(key);
     if (RanOutOfMemory(journal_.RunStop(), "reading a title"))
         return;
-    if (plan.step == TTitlePlan::AlreadyDone) {
-        LogTitle(log, plan.earlier->ok, plan.earlier->categoryName, plan.earlier->titleName,
-                 TString());
-        return;
+    TString notes;
+    switch (plan.step) {
+        case TTitlePlan::AlreadyDone:
+            LogTitle(log, true, plan.earlier->names.categoryFolderName,
+                     plan.earlier->names.titleFolderName, notes);
+            return;
+        case TTitlePlan::AlreadyFailed:
+            AddFailureNote(notes, plan.earlier->failure);
+            LogTitle(log, false, plan.earlier->names.categoryFolderName,
+                     plan.earlier->names.titleFolderName, notes);
+            return;
+        default:
+            break;
     }
 
-    TString notes;
     TMigration migration;
+    migration.stagingName = plan.earlier != nullptr && plan.earlier->stagingName.Length() > 0
+                                ? plan.earlier->stagingName
+                                : names.titleFolderName;
     switch (plan.step) {
         case TTitlePlan::Rebuild:
         case TTitlePlan::ResumeRebuild:
-            Rebuild(index, plan, categoryFolderName, titleFolderName, migration, notes);
+            Rebuild(key, plan, names, migration, notes);
             break;
         case TTitlePlan::FinishFiling:
         case TTitlePlan::FinishDiscarding:
             // Rebuilt already; only its filing was cut short.
-            migration.ok = true;
             migration.use = plan.earlier->use;
             migration.movieDir = plan.earlier->movieDir;
             if (plan.step == TTitlePlan::FinishFiling) {
-                FinishFiling(plan.earlier->filingName, categoryFolderName, titleFolderName, notes);
+                FinishFiling(plan.earlier->filingName, names, migration);
             } else {
-                FinishDiscarding(titleFolderName, notes);
+                FinishDiscarding(migration.stagingName, notes);
             }
             break;
         case TTitlePlan::AlreadyDone:
+        case TTitlePlan::AlreadyFailed:
             break;
     }
     // A title rebuilt from texts that could not all be made is not recorded:
@@ -127,35 +169,74 @@ void TUpdateMovieAction::Visit(LbProgressCallback callback, FILE* log) {
     // kill would leave it.
     if (RanOutOfMemory(journal_.RunStop(), "rebuilding a title") || Stopped())
         return;
-    journal_.EndTitle(index, migration.ok, categoryFolderName, titleFolderName, migration.use,
-                      migration.movieDir);
-    LogTitle(log, migration.ok, categoryFolderName, titleFolderName, notes);
+    if (migration.failure.Failed() && StopForRunFault(migration.failure))
+        return;
+    if (migration.failure.Failed()) {
+        // Left where it stands, as a kill would leave it; the walk goes on.
+        AddFailureNote(notes, migration.failure);
+        journal_.FailTitle(key, names, migration.failure);
+        LogTitle(log, false, names.categoryFolderName, names.titleFolderName, notes);
+        return;
+    }
+    journal_.EndTitle(key, names, migration.use, migration.movieDir);
+    LogTitle(log, true, names.categoryFolderName, names.titleFolderName, notes);
 }
 
 // Rebuilds the title in the staging folder and files it. A fresh rebuild
 // first clears what an earlier run left of it there and records its start; a
 // resumed one goes on in the staging copy the interrupted run began.
-void TUpdateMovieAction::Rebuild(int index, const TTitlePlan& plan,
-                                 const TString& categoryFolderName, const TString& titleFolderName,
-                                 TMigration& migration, TString& notes) {
+void TUpdateMovieAction::Rebuild(const TTitleKey& key, const TTitlePlan& plan,
+                                 const TTitleNames& names, TMigration& migration, TString& notes) {
     const bool resuming = plan.step == TTitlePlan::ResumeRebuild;
     bool holdsEarlierFiles = resuming && plan.earlier->holdsEarlierFiles;
     if (!resuming) {
-        holdsEarlierFiles = !ClearRemains(titleFolderName, notes);
+        migration.stagingName = FreeStagingName(names.titleFolderName);
+        holdsEarlierFiles = !ClearRemains(migration.stagingName, notes);
         if (RanOutOfMemory(journal_.RunStop(), "clearing a title's staging folder"))
             return;
-        journal_.BeginTitle(index, titleKeyName, holdsEarlierFiles);
+        journal_.BeginTitle(key, migration.stagingName, holdsEarlierFiles);
         if (RanOutOfMemory(journal_.RunStop(), "recording a title") || Stopped())
             return;
     }
-    Migrate(moviesKey, titleKeyName, titleFolderName, resuming, !holdsEarlierFiles, migration,
-            notes);
+    Migrate(resuming, !holdsEarlierFiles, migration, notes);
     // A title that misses a file or an address for want of memory is not
     // filed; the next run goes on with its staging copy.
     if (RanOutOfMemory(journal_.RunStop(), "rebuilding a title"))
         return;
-    if (migration.ok)
-        File(index, categoryFolderName, titleFolderName, migration, holdsEarlierFiles, notes);
+    if (!migration.failure.Failed())
+        File(key, names, migration, holdsEarlierFiles, notes);
+}
+
+// A title's failure that no title can get past stops the run where it is, as
+// a kill would: a full disk (only the library's volume fills as titles move),
+// a library folder that can no longer be looked at, or a console folder
+// that cannot be told about any more.
+bool TUpdateMovieAction::StopForRunFault(const TTitleFailure& failure) {
+    TRunStop& stop = journal_.RunStop();
+    const char* kStopsHere = "The update stops here; the earlier titles are left for a later run.";
+    if (failure.fault == TFileFault::DiskFull) {
+        stop.Stop("There is no room left in the library's folder: %s %s. %s", failure.path.CStr(),
+                  failure.cause.CStr(), kStopsHere);
+    } else if (LookAt(context_.libraryFolder.CStr()) != TLook::There) {
+        stop.Stop("The library's folder cannot be reached: %s (%s). %s",
+                  context_.libraryFolder.CStr(), FileFaultWords(LastFileFault()), kStopsHere);
+    } else if (IsSafeFullFolderPath(context_.consoleFolder.CStr()) &&
+               LookAt(context_.consoleFolder.CStr()) == TLook::CannotTell) {
+        stop.Stop("The earlier version's folder cannot be reached: %s (%s). %s",
+                  context_.consoleFolder.CStr(), FileFaultWords(LastFileFault()), kStopsHere);
+    }
+    return stop.Stopped();
+}
+
+// The folder of a fresh staging copy: the title folder's name, unless another
+// title the journal has begun and not carried over keeps its copy there
+// (two titles of one name, say, one of which failed): then the name with a
+// number, as UniqueName counts them.
+TString TUpdateMovieAction::FreeStagingName(const TString& titleFolderName) const {
+    TString name = titleFolderName;
+    for (int number = 2; journal_.IsStagingCopyOfATitle(name) && name.IsValid(); ++number)
+        name = titleFolderName + " #" + TString(number);
+    return name;
 }
 
 // False when remains of an earlier run could not be cleared: the rebuild then
@@ -179,28 +260,25 @@ bool TUpdateMovieAction::ClearRemains(const TString& titleFolderName, TString& n
 
 // Rebuilds the title in the staging folder; metadata.txt is complete when
 // this returns.
-void TUpdateMovieAction::Migrate(const TRegKey& moviesKey, const TString& titleKeyName,
-                                 const TString& titleFolderName, bool resuming, bool ownCopy,
-                                 TMigration& migration, TString& notes) {
+void TUpdateMovieAction::Migrate(bool resuming, bool ownCopy, TMigration& migration,
+                                 TString& notes) {
     // The title's keys are read by their paths below the movies key, without
     // a handle to the title key of its own.
-    TDoUpdate2 title(moviesKey, titleKeyName, context_.stagingFolder + titleFolderName + '\\',
+    TDoUpdate2 title(moviesKey, titleKeyName, context_.stagingFolder + migration.stagingName + '\\',
                      context_.earlierMediaOnDisk);
     if (resuming)
         title.ResumeMoves(ownCopy);
     title.KeepListingIn(migration.stagedListing);
     title.RecordReadKeysIn(readKeys_, titleEntry_);
     migration.movieDir = title.MovieDir();
-    const bool opened = title.Open();
-    migration.ok = opened && title.Rewrite();
-    if (migration.ok)
+    if (title.Open() && title.Rewrite())
         migration.url = title.GetSourceUrl();
-    else if (opened)
-        StopForFailedWrite(title);
+    else
+        migration.failure = SpelledForTheLog(title.Failure());
     // A stopped title records nothing more: the next run rebuilds it.
     if (Stopped())
         return;
-    NoteKeptFiles(title, notes);
+    NoteMissingFiles(title, notes);
     const TPtrGroup<TString>& emptied = title.SourceFolders();
     for (int i = 0; i < emptied.Count(); ++i)
         journal_.NoteEmptiedFolder(*emptied.At(i));
@@ -210,40 +288,27 @@ void TUpdateMovieAction::Migrate(const TRegKey& moviesKey, const TString& titleK
     }
 }
 
-// A title whose file could not be moved, or whose metadata.txt could not be
-// written whole, stops the run where it is: it is not filed, and the next run
-// takes it up again from the journal.
-void TUpdateMovieAction::StopForFailedWrite(const TDoUpdate2& title) {
-    TRunStop& stop = journal_.RunStop();
-    if (title.FailedMove().Length() > 0) {
-        stop.Stop(
-            "A file could not be moved: %s. The update stops here; the earlier titles are "
-            "left for a later run.",
-            title.FailedMove().CStr());
-        return;
-    }
-    stop.Stop(
-        "A title's metadata.txt could not be written: %s%s. The update stops here; the "
-        "earlier titles are left for a later run.",
-        title.GetFolder().CStr(), Word(Vocab::metadata_txt).CStr());
+// The files the title names that are not in the earlier version's folder.
+void TUpdateMovieAction::NoteMissingFiles(const TDoUpdate2& title, TString& notes) {
+    const TPtrGroup<TString>& missing = title.MissingFiles();
+    for (int i = 0; i < missing.Count(); ++i)
+        AddNote(notes, "Not migrated", context_.earlierMediaFolder + *missing.At(i));
 }
 
-void TUpdateMovieAction::NoteKeptFiles(const TDoUpdate2& title, TString& notes) {
-    const TPtrGroup<TString>& kept = title.KeptFiles();
-    for (int i = 0; i < kept.Count(); ++i) {
-        AddNote(notes, "Not migrated", context_.earlierMediaFolder + *kept.At(i));
-        journal_.KeepFile(*kept.At(i));
-    }
-}
-
-void TUpdateMovieAction::File(int index, const TString& categoryFolderName,
-                              const TString& titleFolderName, const TMigration& migration,
+void TUpdateMovieAction::File(const TTitleKey& key, const TTitleNames& names, TMigration& migration,
                               bool holdsEarlierFiles, TString& notes) {
-    const TString categoryFolder = context_.contentFolder + categoryFolderName;
-    if (categoryFolder != madeCategoryFolder_ && MakePath(categoryFolder.CStr()))
+    const TString& titleFolderName = names.titleFolderName;
+    const TString& stagingName = migration.stagingName;
+    const TString categoryFolder = context_.contentFolder + names.categoryFolderName;
+    if (categoryFolder != madeCategoryFolder_) {
+        if (!MakePath(categoryFolder.CStr())) {
+            migration.failure.Fail(categoryFolder, "could not be made");
+            return;
+        }
         madeCategoryFolder_ = categoryFolder;
+    }
     const TString filingName = UniqueName(categoryFolder.CStr(), titleFolderName.CStr());
-    const TString stagedCopy = context_.stagingFolder + titleFolderName;
+    const TString stagedCopy = context_.stagingFolder + stagingName;
     const bool featured = IsFeaturedTitle(migration.url);
     // The library's own copy must be there to win: a filing name that is not
     // the title's own for another reason (a path too long for a number to
@@ -261,66 +326,77 @@ void TUpdateMovieAction::File(int index, const TString& categoryFolderName,
             AddNote(notes, "Kept in staging", stagedCopy);
             return;
         }
-        journal_.DiscardTitle(index, migration.use, migration.movieDir);
+        journal_.DiscardTitle(key, migration.use, migration.movieDir);
         if (RanOutOfMemory(journal_.RunStop(), "recording a title") || Stopped())
             return;
-        if (!DeleteFolder(context_.stagingFolder.CStr(), titleFolderName.CStr()) &&
+        if (!DeleteFolder(context_.stagingFolder.CStr(), stagingName.CStr()) &&
             PathExists(stagedCopy.CStr())) {
             AddNote(notes, "Kept in staging", stagedCopy);
         }
         return;
     }
-    journal_.FileTitle(index, filingName, migration.use, migration.movieDir);
+    const TString filedCopy = categoryFolder + '\\' + filingName;
+    // Every path of the title must fit below its filing name, or the title
+    // would be filed in part: a copy that was not listed whole is listed now.
+    TFolderTree relisted;
+    const TFolderTree* listing = &migration.stagedListing;
+    if (!listing->complete) {
+        FolderSizeKeepingTree(stagedCopy.CStr(), relisted);
+        listing = &relisted;
+    }
+    if (!FitsBelow(*listing, filedCopy)) {
+        migration.failure.Fail(stagedCopy, "does not fit in the library's category folder");
+        return;
+    }
+    journal_.FileTitle(key, filingName, migration.use, migration.movieDir);
     // A filing the journal could not take down would be redone under
     // another name.
     if (RanOutOfMemory(journal_.RunStop(), "recording a title") || Stopped())
         return;
-    const TString filedCopy = categoryFolder + '\\' + filingName;
     // The staging folder and the category folder lie in one library folder:
-    // one rename files the title whole, where every path of it fits below the
-    // filing name.
-    if (FitsBelow(migration.stagedListing, filedCopy) &&
-        RenameFolder(stagedCopy.CStr(), filedCopy.CStr())) {
+    // one rename files the title whole.
+    if (RenameFolder(stagedCopy.CStr(), filedCopy.CStr()))
         return;
-    }
-    // Otherwise, or where Windows refuses the rename (another program holds a
-    // file of the title open, or the content folder lies on another volume),
-    // the title moves file by file, which stops at a path that does not fit.
+    // Where Windows refuses the rename (another program holds a file of the
+    // title open, or the content folder lies on another volume), the title
+    // moves file by file.
     const bool filingNameFree = !PathExists(filedCopy.CStr());
-    if (MoveListedFolder(context_.stagingFolder.CStr(), titleFolderName.CStr(),
-                         categoryFolder.CStr(), filingName.CStr(), migration.stagedListing)) {
+    if (MoveListedFolder(context_.stagingFolder.CStr(), stagingName.CStr(), categoryFolder.CStr(),
+                         filingName.CStr(), *listing)) {
         return;
     }
     // Something the title did not make itself (another program's file) may
     // have come into the staged copy: the move lists it and takes it along,
     // so that the title is never split between the two folders.
     if (filingNameFree && PathExists(stagedCopy.CStr()) && PathExists(filedCopy.CStr()) &&
-        FinishMoveFolder(context_.stagingFolder.CStr(), titleFolderName.CStr(),
-                         categoryFolder.CStr(), filingName.CStr())) {
+        FinishMoveFolder(context_.stagingFolder.CStr(), stagingName.CStr(), categoryFolder.CStr(),
+                         filingName.CStr())) {
         return;
     }
+    // Half filed, as a kill would leave it: the next run finishes the filing
+    // under the name the journal holds.
     if (PathExists(stagedCopy.CStr()))
-        AddNote(notes, "Kept in staging", stagedCopy);
+        migration.failure.Fail(stagedCopy, "could not be filed in the library");
 }
 
 // Completes the filing that an interrupted run began, under the name it chose.
-void TUpdateMovieAction::FinishFiling(const TString& filingName, const TString& categoryFolderName,
-                                      const TString& titleFolderName, TString& notes) {
-    const TString stagedCopy = context_.stagingFolder + titleFolderName;
-    const TString categoryFolder = context_.contentFolder + categoryFolderName;
+void TUpdateMovieAction::FinishFiling(const TString& filingName, const TTitleNames& names,
+                                      TMigration& migration) {
+    const TString stagedCopy = context_.stagingFolder + migration.stagingName;
+    const TString categoryFolder = context_.contentFolder + names.categoryFolderName;
     MakePath(categoryFolder.CStr());
-    if (!FinishMoveFolder(context_.stagingFolder.CStr(), titleFolderName.CStr(),
+    if (!FinishMoveFolder(context_.stagingFolder.CStr(), migration.stagingName.CStr(),
                           categoryFolder.CStr(), filingName.CStr()) &&
         PathExists(stagedCopy.CStr())) {
-        AddNote(notes, "Kept in staging", stagedCopy);
+        migration.failure.Fail(stagedCopy, "could not be filed in the library");
     }
 }
 
 // Completes the discarding of a staging copy that an interrupted run began.
-void TUpdateMovieAction::FinishDiscarding(const TString& titleFolderName, TString& notes) {
-    const TString stagedCopy = context_.stagingFolder + titleFolderName;
+void TUpdateMovieAction::FinishDiscarding(const TString& stagingName, TString& notes) {
+    const TString stagedCopy = context_.stagingFolder + stagingName;
     if (PathExists(stagedCopy.CStr()) &&
-        !DeleteFolder(context_.stagingFolder.CStr(), titleFolderName.CStr()) &&
+        !DeleteFolder(context_.stagingFolder.CStr(), stagingName.CStr()) &&
         PathExists(stagedCopy.CStr())) {
         AddNote(notes, "Kept in staging", stagedCopy);
     }

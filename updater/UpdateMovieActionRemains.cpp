@@ -9,18 +9,22 @@ namespace {
 // Suffix of the free name under which remains are set aside.
 const char* const kSetAsideSuffix = " (kept)";
 
-// relative: the folder relative to the title's staging folder ("" or ending
-// in a backslash).
+// folder: without its closing backslash, as the deletion that may follow
+// lists it, so that the look reaches as deep as the deletion would; relative:
+// the folder relative to the title's staging folder ("" or ending in a
+// backslash). A folder that cannot be listed, and a link to a folder
+// elsewhere, count as holding files: what they hold cannot be told.
 bool TreeHoldsFiles(const TString& folder, const TString& relative) {
     char name[kPathBufferSize];
     for (int index = 0;; ++index) {
         const int flags = ListFolder(folder.CStr(), index, name);
         if (flags == 0)
-            return false;
-        if ((flags & kEntryFolder) != 0) {
-            if (TreeHoldsFiles(folder + name + '\\', relative + name + '\\'))
-                return true;
-        } else if (!MayDiscardFromRemains((relative + name).CStr())) {
+            return index == 0 && !ListedFolderFound();
+        const bool holds = (flags & kEntryFolder) != 0
+                               ? ListedEntryIsLink() ||
+                                     TreeHoldsFiles(folder + '\\' + name, relative + name + '\\')
+                               : !MayDiscardFromRemains((relative + name).CStr());
+        if (holds) {
             ListFolder(nullptr, 0, nullptr);  // ends the listing left open
             return true;
         }
@@ -36,8 +40,8 @@ bool HoldsUserFiles(const TString& path) {
     if (!isFolder)
         return true;
     TString folder = path;
-    if (folder.Length() == 0 || folder.CharAt(folder.Length() - 1) != '\\')
-        folder += '\\';
+    if (folder.Length() > 0 && folder.CharAt(folder.Length() - 1) == '\\')
+        folder = folder.Substring(0, folder.Length() - 1);
     return TreeHoldsFiles(folder, TString(""));
 }
 

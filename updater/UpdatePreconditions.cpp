@@ -7,8 +7,9 @@
 #include "core/FolderIdentity.h"
 #include "core/Retirement.h"
 #include "core/String.h"
-#include "updater/MovieActionCount.h"
+#include "updater/MovieAction.h"
 #include "updater/UpdateContext.h"
+#include "updater/UpdateJournal.h"
 
 namespace {
 
@@ -19,10 +20,28 @@ bool skipFreeSpaceCheck = false;
 const long long kRoomForRunFiles = 1024LL * 1024LL;
 const long long kBytesPerMegabyte = 1024LL * 1024LL;
 
-bool CatalogueNamesTitles() {
-    TCountMovieAction count;
-    count.Walk(nullptr, nullptr);
-    return count.count > 0;
+// Whether the catalogue names a title the update has yet to carry over: one
+// the journal does not hold as filed.
+class TTitlesToCarry : public TMovieAction {
+public:
+    explicit TTitlesToCarry(const TUpdateJournal& journal) : journal_(journal) {}
+    bool found = false;
+
+protected:
+    void Visit(LbProgressCallback, FILE*) override {
+        const TJournalTitle* title = journal_.Title(TTitleKey{categoryKeyName, titleKeyName});
+        found = found || title == nullptr || title->state != TJournalTitle::Done;
+    }
+    bool Stopped() const override { return found; }
+
+private:
+    const TUpdateJournal& journal_;
+};
+
+bool CatalogueNamesTitlesToCarry(const TUpdateJournal& journal) {
+    TTitlesToCarry titles(journal);
+    titles.Walk(nullptr, nullptr);
+    return titles.found;
 }
 
 // The bytes of the files in the folder tree, in 64 bits (files over 2 and
@@ -85,19 +104,23 @@ void SkipFreeSpaceCheck(bool skip) {
     skipFreeSpaceCheck = skip;
 }
 
-bool ConsoleFolderReachable(const TUpdateContext& context, std::FILE* log) {
-    char name[kPathBufferSize];
+bool ConsoleFolderReachable(const TUpdateContext& context, const TUpdateJournal& journal,
+                            std::FILE* log) {
     const char* console = context.consoleFolder.CStr();
-    if (ListFolder(console, 0, name) != 0 || ListedFolderFound()) {
-        ListFolder(nullptr, 0, nullptr);  // ends the search
+    TPathFacts facts;
+    const TLook look = LookAt(console, facts);
+    if (look == TLook::There && facts.isFolder && FolderCanBeListed(console))
         return true;
-    }
-    if (!CatalogueNamesTitles())
+    // A folder that is not there is no worry once every title it held is
+    // carried over; one that cannot be told about stops every run, its
+    // rescue too, while the user's files there may be reached again.
+    if (look == TLook::NotThere && !CatalogueNamesTitlesToCarry(journal))
         return true;
+    const TFileFault fault = look == TLook::NotThere ? TFileFault::NotFound : LastFileFault();
     std::fprintf(log,
-                 "The earlier version's folder cannot be reached: %s. Nothing was changed; the "
-                 "earlier titles are left for a later run.\n",
-                 console);
+                 "The earlier version's folder cannot be reached: %s (%s). Nothing was changed; "
+                 "the earlier titles are left for a later run.\n",
+                 console, FileFaultWords(fault));
     return false;
 }
 

@@ -124,6 +124,13 @@ inline bool FolderRenameFails(const char* path) {
     return PathHoldsTextOf("LB_FAIL_FOLDER_RENAMES_OF", path);
 }
 
+// LB_FAIL_FILE_MOVES_FROM = text: a move of a file whose path holds the text
+// (letter case counts) fails and moves nothing, as Windows refuses it while
+// another program holds the file open; the process goes on.
+inline bool FileMoveFails(const char* path) {
+    return PathHoldsTextOf("LB_FAIL_FILE_MOVES_FROM", path);
+}
+
 // LB_DENY_ACCESS_TO = text: a path that holds the text (letter case counts)
 // is refused as Windows refuses a file or folder it denies this user
 // (ERROR_ACCESS_DENIED): every look at it, and every operation of the layer
@@ -149,6 +156,7 @@ inline std::FILE* OpenRefusingWrites(const char* path) {
 #define LB_FILE_APPEND_FAILS() ::FileFaults::AppendFails()
 #define LB_FILE_WRITES_FAIL_FOR(path) ::FileFaults::WritesFailFor(path)
 #define LB_FILE_FOLDER_RENAME_FAILS(path) ::FileFaults::FolderRenameFails(path)
+#define LB_FILE_MOVE_FAILS(path) ::FileFaults::FileMoveFails(path)
 #define LB_FILE_OPEN_REFUSING_WRITES(path) ::FileFaults::OpenRefusingWrites(path)
 #define LB_FILE_ACCESS_DENIED(path) ::FileFaults::AccessDenied(path)
 
@@ -160,6 +168,7 @@ inline std::FILE* OpenRefusingWrites(const char* path) {
 #define LB_FILE_APPEND_FAILS() false
 #define LB_FILE_WRITES_FAIL_FOR(path) false
 #define LB_FILE_FOLDER_RENAME_FAILS(path) false
+#define LB_FILE_MOVE_FAILS(path) false
 #define LB_FILE_OPEN_REFUSING_WRITES(path) nullptr
 #define LB_FILE_ACCESS_DENIED(path) false
 

@@ -16,6 +16,7 @@
 #include "core/String.h"
 #include "core/win32/FileFaults.h"
 #include "core/win32/LayerPaths.h"
+#include "core/win32/SystemFaults.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ TMoveResult MoveAcrossVolumes(const char* from, const char* to) {
     PassPumpPoint();
     if (CopyFileA(from, partial, FALSE) == FALSE) {
         const DWORD error = GetLastError();
+        NoteSystemFault(error);  // a full disk stops the update, another fault its title
         RemoveCopy(partial);
         const TMoveResult result = MoveFailure(error);
         return result == TMoveResult::TargetExists ? TMoveResult::Failed : result;
@@ -115,6 +117,10 @@ TMoveResult MoveFileChecked(const char* from, const char* to) {
     if (!Fits(from) || !Fits(to))
         return TMoveResult::NotThere;
     LB_FILE_FAULT_POINT();
+    if (LB_FILE_MOVE_FAILS(from)) {
+        NoteSystemFault(ERROR_SHARING_VIOLATION);
+        return TMoveResult::Failed;
+    }
     PassPumpPoint();
     if (MoveFileExA(from, to, 0) != FALSE)
         return TMoveResult::Moved;

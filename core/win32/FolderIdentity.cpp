@@ -143,8 +143,9 @@ TIdentity CompareFolders(const char* a, const char* b) {
     char resolvedA[kPathBufferSize];
     char resolvedB[kPathBufferSize];
     if (!ResolveFolderPathInto(a, resolvedA) || !ResolveFolderPathInto(b, resolvedB)) {
+        // What cannot be resolved may be anywhere: only one text is one folder.
         const bool sameText = a != nullptr && b != nullptr && CompareNoCase(a, b) == 0;
-        return sameText ? TIdentity::Same : TIdentity::Different;
+        return sameText ? TIdentity::Same : TIdentity::Unknown;
     }
     if (IsSamePathText(resolvedA, resolvedB))
         return TIdentity::Same;
@@ -164,7 +165,7 @@ TIdentity CompareInside(const char* path, const char* folder) {
     char resolvedFolder[kPathBufferSize];
     if (!ResolveFolderPathInto(path, resolvedPath) ||
         !ResolveFolderPathInto(folder, resolvedFolder))
-        return TIdentity::Different;
+        return TIdentity::Unknown;
     if (IsPathTextInside(resolvedPath, resolvedFolder))
         return TIdentity::Same;
     // A file, or nothing, holds no folder: the marker cannot be made in it.

@@ -18,17 +18,32 @@ bool IsNotThere(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
-// A name no other marker uses: this process's, and a count within it.
+// A name no other marker uses, nor any left behind by a process that a power
+// cut ended: the system time (in 100 ns steps, which go on after a reboot,
+// where process ids and counts start again), this process's id and a count
+// within it.
 void MakeName(char* name, std::size_t size) {
     static unsigned long count = 0;
-    std::snprintf(name, size, "~lbid-%lu-%lu.tmp",
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    std::snprintf(name, size, "~lbid-%08lx%08lx-%lu-%lu.tmp",
+                  static_cast<unsigned long>(now.dwHighDateTime),
+                  static_cast<unsigned long>(now.dwLowDateTime),
                   static_cast<unsigned long>(GetCurrentProcessId()), ++count);
+}
+
+unsigned long long TimeValue(const FILETIME& time) {
+    return (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
 }
 
 }  // namespace
 
 TIdentityMarker::TIdentityMarker(const char* folder)
-    : handle_(INVALID_HANDLE_VALUE), name_(), placed_(false), whyNot_(TIdentity::Unknown) {
+    : handle_(INVALID_HANDLE_VALUE),
+      name_(),
+      created_(0),
+      placed_(false),
+      whyNot_(TIdentity::Unknown) {
     char path[kPathBufferSize];
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         MakeName(name_, sizeof name_);
@@ -40,7 +55,12 @@ TIdentityMarker::TIdentityMarker(const char* folder)
             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
             FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (handle_ != INVALID_HANDLE_VALUE) {
-            placed_ = true;
+            // Its creation time tells this marker from a file of its name
+            // that another process left behind.
+            PassPumpPoint();
+            FILETIME created;
+            placed_ = GetFileTime(handle_, &created, nullptr, nullptr) != FALSE;
+            created_ = TimeValue(created);
             return;
         }
         const DWORD error = GetLastError();
@@ -63,8 +83,12 @@ TIdentity TIdentityMarker::SeenIn(const char* folder) const {
     if (!placed_ || folder == nullptr || !FormatPath(path, "%s%s", folder, name_))
         return TIdentity::Unknown;
     PassPumpPoint();
-    if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES)
-        return TIdentity::Same;
+    WIN32_FILE_ATTRIBUTE_DATA found;
+    if (GetFileAttributesExA(path, GetFileExInfoStandard, &found) != FALSE) {
+        // A file of its name made at another time is another file: one that
+        // a process ended by a power cut left there.
+        return TimeValue(found.ftCreationTime) == created_ ? TIdentity::Same : TIdentity::Different;
+    }
     const DWORD error = GetLastError();
     return IsNotThere(error) ? TIdentity::Different : TIdentity::Unknown;
 }

@@ -2,7 +2,10 @@
 // the volume manager. It makes a uniquely named, empty file in one folder,
 // opened to be deleted when closed (FILE_FLAG_DELETE_ON_CLOSE, so that the
 // system removes it even when the process is killed), and looks for that
-// name through the other path: found, the paths reach one folder.
+// name through the other path: found, and made at the marker's own creation
+// time, the paths reach one folder. A power cut can leave a marker behind:
+// the name holds the system time, and a file of the name made at another
+// time is not taken for the marker.
 //
 // Reading a folder's volume serial number (GetFileInformationByHandle) waits
 // for Wine's mount manager, another process; under the emulator that runs
@@ -29,6 +32,8 @@ public:
     // one: the marker is seen through it. Different when it is not, or when
     // the folder does not exist; Unknown when that cannot be told.
     TIdentity SeenIn(const char* folder) const;
+    // The marker's file name in the folder, for tests.
+    const char* Name() const { return name_; }
 
 private:
     TIdentityMarker(const TIdentityMarker&) = delete;
@@ -36,6 +41,7 @@ private:
 
     void* handle_;
     char name_[64];
+    unsigned long long created_;  // its creation time, in the system's 100 ns steps
     bool placed_;
     TIdentity whyNot_;
 };

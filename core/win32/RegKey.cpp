@@ -141,11 +141,10 @@ TRegKey TRegKey::WriteSubKey(const TString& name, const TString& value) const {
     return subKey;
 }
 
-void TRegKey::DeleteSubKey(const TString& name) const {
+bool TRegKey::DeleteSubKey(const TString& name) const {
     // The registry refuses to delete a key that still has subkeys, so a key
     // without any goes at once and one with subkeys is walked.
-    if (!DeleteKeyWithoutSubKeys(name))
-        DeleteKeyWithSubKeys(name);
+    return DeleteKeyWithoutSubKeys(name) || DeleteKeyWithSubKeys(name);
 }
 
 bool TRegKey::DeleteKeyWithoutSubKeys(const TString& path) const {
@@ -158,19 +157,22 @@ bool TRegKey::DeleteKeyWithoutSubKeys(const TString& path) const {
     return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
 }
 
-void TRegKey::DeleteKeyWithSubKeys(const TString& path) const {
+bool TRegKey::DeleteKeyWithSubKeys(const TString& path) const {
     if (IsClosed() || UsableName(path) == nullptr || path.Length() == 0)
-        return;
+        return false;
     TSubKeyCursor cursor(*this, path);
-    if (cursor.IsClosed())
-        return;
+    if (cursor.IsClosed()) {
+        // Gone already, or not to be opened: the deletion tells which.
+        return DeleteKeyWithoutSubKeys(path);
+    }
     TString childName;
     while (cursor.NextName(childName))
         cursor.DeleteSubKey(childName);
     cursor.Close();
     LB_FILE_FAULT_POINT();
     PassPumpPoint();
-    RegDeleteKeyA(handle_, path.CStr());
+    const LONG status = RegDeleteKeyA(handle_, path.CStr());
+    return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
 }
 
 namespace {

@@ -23,12 +23,12 @@ std::string Describe(const TCatalogueTranscript& transcript) {
 
 TEST(CatalogueTranscriptTest, HoldsTheWalkInItsOrder) {
     TCatalogueTranscript transcript;
-    transcript.AddCategory("Sports");
-    transcript.AddTitle("Pin/Ball", 3);
-    transcript.AddTitle("Golf", -2);
-    transcript.AddCategory("Empty");
-    transcript.AddCategory("Games");
-    transcript.AddTitle("Chess", 0);
+    transcript.AddCategory("k-Sports", "Sports");
+    transcript.AddTitle("k-Pin/Ball", "Pin/Ball", 3);
+    transcript.AddTitle("k-Golf", "Golf", -2);
+    transcript.AddCategory("k-Empty", "Empty");
+    transcript.AddCategory("k-Games", "Games");
+    transcript.AddTitle("k-Chess", "Chess", 0);
     transcript.End(true);
     EXPECT_TRUE(transcript.IsWhole());
     EXPECT_EQ("[Sports] Pin/Ball=3 Golf=-2 [Empty] [Games] Chess=0 ", Describe(transcript));
@@ -36,11 +36,11 @@ TEST(CatalogueTranscriptTest, HoldsTheWalkInItsOrder) {
 
 TEST(CatalogueTranscriptTest, IsWholeOnlyWhenTheWalkEndedHavingReadEverything) {
     TCatalogueTranscript notEnded;
-    notEnded.AddCategory("Sports");
+    notEnded.AddCategory("k-Sports", "Sports");
     EXPECT_FALSE(notEnded.IsWhole());
 
     TCatalogueTranscript cutShort;
-    cutShort.AddCategory("Sports");
+    cutShort.AddCategory("k-Sports", "Sports");
     cutShort.End(false);
     EXPECT_FALSE(cutShort.IsWhole());
 
@@ -55,15 +55,15 @@ TEST(CatalogueTranscriptTest, ANameLostToMemoryLeavesItPartial) {
     AllocationFaults::Reset();
     ASSERT_FALSE(lost.IsValid());
     TCatalogueTranscript transcript;
-    transcript.AddCategory("Sports");
-    transcript.AddTitle(lost, 1);
+    transcript.AddCategory("k-Sports", "Sports");
+    transcript.AddTitle("k", lost, 1);
     transcript.End(true);
     EXPECT_FALSE(transcript.IsWhole());
 
     // So does an entry that cannot be kept.
     TCatalogueTranscript refused;
     AllocationFaults::FailAfter(0, true);
-    refused.AddCategory("Sports");
+    refused.AddCategory("k-Sports", "Sports");
     AllocationFaults::Reset();
     refused.End(true);
     EXPECT_FALSE(refused.IsWhole());

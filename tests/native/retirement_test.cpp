@@ -46,28 +46,57 @@ TEST(MediaRetirement, OnlyWhatATitleThatTookFilesLeftBehindGoes) {
     ExpectDecisions(retirement, cases, sizeof cases / sizeof cases[0]);
 }
 
-TEST(MediaRetirement, WhenEverythingMigratedOnlyFilesThatCouldNotMoveStay) {
+// Once nothing of the catalogue is left, what no title names goes too.
+TEST(MediaRetirement, OnceTheCatalogueIsRetiredWhatNoTitleNamesGoes) {
     TRetirement retirement;
     retirement.NoteTaken("Games\\");
     retirement.NoteUntouched("Empty\\");
-    retirement.NoteKept("Games\\b.gif");
-    retirement.NoteEverythingMigrated();
+    retirement.NoteCatalogueRetired();
 
     const MayDeleteCase cases[] = {
         {"Games\\readme.txt", true},
-        {"games/B.GIF", false},  // named by a title, could not be moved
         {"Empty\\stray.bin", true},
         {"stray.txt", true},
     };
     ExpectDecisions(retirement, cases, sizeof cases / sizeof cases[0]);
 }
 
-TEST(MediaRetirement, AFileThatCouldNotMoveStaysInATitleThatTookFiles) {
+// Nothing of a title that stays in the earlier catalogue goes, whatever the
+// titles carried over took, and whether or not anything else is left.
+TEST(MediaRetirement, NothingOfATitleThatStaysGoes) {
+    for (const bool retired : {false, true}) {
+        SCOPED_TRACE(retired ? "the rest of the catalogue retired" : "titles left");
+        TRetirement retirement;
+        retirement.NoteTaken("Games\\");
+        retirement.NoteStaying("Games\\Pic\\");
+        retirement.NoteStaying("Arcade\\");
+        if (retired)
+            retirement.NoteCatalogueRetired();
+        const MayDeleteCase cases[] = {
+            {"Games\\readme.txt", true},      {"games\\pic\\movie.vng", false},
+            {"Games\\Pictures\\x.bin", true},  // whole components only
+            {"Arcade\\table.bin", false},     {"stray.txt", retired},
+        };
+        ExpectDecisions(retirement, cases, sizeof cases / sizeof cases[0]);
+    }
+    TRetirement inMediaFolder;
+    inMediaFolder.NoteTaken("Games\\");
+    inMediaFolder.NoteStaying("");
+    EXPECT_FALSE(inMediaFolder.MayDeleteMedia("Games\\readme.txt"))
+        << "a title kept in the media folder itself keeps all of it";
+}
+
+// What the rescue of one round found counts no more in the next.
+TEST(MediaRetirement, ANewRoundForgetsWhatTheRescueFound) {
     TRetirement retirement;
     retirement.NoteTaken("Games\\");
-    retirement.NoteKept("Games\\sub\\b.gif");
-    EXPECT_TRUE(retirement.MayDeleteMedia("Games\\sub\\a.gif"));
-    EXPECT_FALSE(retirement.MayDeleteMedia("Games\\sub\\b.gif"));
+    retirement.NoteStaying("Games\\Pic\\");
+    retirement.KeepAllMedia();
+    EXPECT_FALSE(retirement.MayDeleteMedia("Games\\readme.txt"));
+    retirement.ForgetRound();
+    EXPECT_TRUE(retirement.MayDeleteMedia("Games\\readme.txt"));
+    EXPECT_TRUE(retirement.MayDeleteMedia("Games\\Pic\\movie.vng"));
+    EXPECT_FALSE(retirement.MayDeleteMedia("stray.txt"));
 }
 
 TEST(MediaRetirement, ATitleKeptInTheMediaFolderItselfKeepsEverything) {
@@ -80,7 +109,7 @@ TEST(MediaRetirement, ATitleKeptInTheMediaFolderItselfKeepsEverything) {
 TEST(MediaRetirement, KeepingAllMediaAndALostNoteKeepEverything) {
     TRetirement kept;
     kept.NoteTaken("Games\\");
-    kept.NoteEverythingMigrated();
+    kept.NoteCatalogueRetired();
     kept.KeepAllMedia();
     EXPECT_FALSE(kept.MayDeleteMedia("Games\\readme.txt"));
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/ProductRecords.h"
 #include "core/RegKey.h"
 #include "core/String.h"
+#include "core/win32/IdentityMarker.h"
 #include "tests/wine/support/PathSpellings.h"
 #include "tests/wine/support/RegistrySandbox.h"
 #include "tests/wine/support/TempFolder.h"
@@ -179,6 +181,50 @@ TEST_F(FolderAliasTest, APathThatNamesNothingIsAnotherFolder) {
         << "a folder not yet made below the alias lies inside the folder";
     EXPECT_EQ(TIdentity::Different,
               CompareFiles((root + "Alias\\none.txt").c_str(), (plain + "none.txt").c_str()));
+}
+
+// A marker that a power cut left behind is another process's: a file of the
+// marker's name made at another time does not make a folder the marked one,
+// and no two markers, of this run or one before a reboot, share a name.
+TEST_F(FolderIdentityTest, AMarkerLeftByAPowerCutIsNotTakenForTheMarker) {
+    const std::string marked = root + "Lib\\";
+    const std::string other = root + "Lib2\\";
+    const TIdentityMarker marker(marked.c_str());
+    ASSERT_TRUE(marker.IsPlaced());
+    EXPECT_EQ(TIdentity::Same, marker.SeenIn(marked.c_str()));
+    EXPECT_EQ(TIdentity::Different, marker.SeenIn(other.c_str()));
+    // A file of its name in the other folder, as an earlier process ended by
+    // a power cut would have left its marker there, made long ago.
+    const std::string stale = other + marker.Name();
+    HANDLE file = CreateFileA(stale.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_HIDDEN, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    FILETIME longAgo = {0x12345678, 0x01c00000};
+    EXPECT_TRUE(SetFileTime(file, &longAgo, &longAgo, &longAgo));
+    CloseHandle(file);
+    EXPECT_EQ(TIdentity::Different, marker.SeenIn(other.c_str()));
+    EXPECT_EQ(TIdentity::Different, CompareFolders(marked.c_str(), other.c_str()));
+    DeleteFileA(stale.c_str());
+
+    const TIdentityMarker second(marked.c_str());
+    ASSERT_TRUE(second.IsPlaced());
+    EXPECT_STRNE(marker.Name(), second.Name());
+    // The name tells its time, not only the process and a count in it.
+    EXPECT_GT(std::strlen(marker.Name()), std::strlen("~lbid-1-1.tmp") + 8) << marker.Name();
+}
+
+// A path that cannot be resolved (not a full path, or too long) may name any
+// folder: whether it is another one cannot be told.
+TEST_F(FolderIdentityTest, APathThatCannotBeResolvedIsNoOtherFolderForCertain) {
+    const std::string tooLong = root + std::string(300, 'x') + "\\";
+    for (const std::string& unresolved : {std::string("Old Library Folder\\"), tooLong}) {
+        SCOPED_TRACE(unresolved.substr(0, 40));
+        EXPECT_EQ(TIdentity::Unknown, CompareFolders(unresolved.c_str(), plain.c_str()));
+        EXPECT_EQ(TIdentity::Unknown, CompareInside(unresolved.c_str(), plain.c_str()));
+        EXPECT_TRUE(MayBeSameFolder(plain.c_str(), unresolved.c_str()));
+        EXPECT_FALSE(IsSameFolder(plain.c_str(), unresolved.c_str()));
+    }
+    EXPECT_EQ(TIdentity::Same, CompareFolders("Old\\", "old\\")) << "one text is one folder";
 }
 
 // The library folder record is read as Windows resolves it, by the update and

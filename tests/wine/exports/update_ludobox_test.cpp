@@ -180,10 +180,12 @@ TEST_F(UpdateLudoboxTest, KeepsTheFilesOfATitleThatCouldNotMigrate) {
 
 // Two urls of one title whose files map to the same new path: the url table is
 // walked from its last entry, so the second url's file moves and the first's
-// cannot. That file stays where the earlier version kept it, is left out of
-// the title's urls, and the log names it; the clean-up of the earlier media
-// folder does not take it.
-TEST_F(UpdateLudoboxTest, AFileThatCouldNotMoveStaysWhereItWasAndIsLogged) {
+// cannot be placed. The title cannot be carried over whole: it is logged as a
+// failure that names that file, and it stays in the earlier library, its
+// catalogue entry and its old folder with it, and the console record still
+// names the earlier folder. The file it moved waits in its staging copy for
+// the run that carries the title over.
+TEST_F(UpdateLudoboxTest, ATitleWithAFileThatCannotBePlacedStaysInTheEarlierLibrary) {
     const std::string main = "xyz://site/games/twins.vng";
     const std::string first = "xyz://site/gamesx/b.gif";
     const std::string second = "xyz://site/games/xyz__/site/gamesx/b.gif";
@@ -197,28 +199,31 @@ TEST_F(UpdateLudoboxTest, AFileThatCouldNotMoveStaysWhereItWasAndIsLogged) {
     const std::string firstOld = UrlToRelativePath(main.c_str(), first.c_str()).CStr();
     const std::string secondOld = UrlToRelativePath(main.c_str(), second.c_str()).CStr();
     ASSERT_NE(firstOld, secondOld);
+    earlier.Category("Puzzles").Title("Tiles", "xyz://site/puzzles/tiles.vng");
     Seed(earlier);
     root.WriteBytes(oldFolder + firstOld, "first\n");
     root.WriteBytes(oldFolder + secondOld, "second\n");
 
     update(nullptr);
 
-    const std::string filed = "New\\content\\Sports\\Twins\\";
-    EXPECT_EQ("second\n", root.ReadBytes(filed + "zylmedia\\" + target));
+    EXPECT_FALSE(root.Exists("New\\content\\Sports\\Twins"));
+    EXPECT_EQ("second\n", root.ReadBytes("New\\staging\\Twins\\zylmedia\\" + target));
     EXPECT_EQ("first\n", root.ReadBytes(oldFolder + firstOld));
-    const std::string metadata = root.ReadBytes(filed + "metadata.txt");
-    EXPECT_NE(std::string::npos, metadata.find("<url>" + second + "</url>")) << metadata;
-    EXPECT_EQ(std::string::npos, metadata.find("<url>" + first + "</url>")) << metadata;
+    EXPECT_TRUE(root.Exists("New\\content\\Puzzles\\Tiles\\metadata.txt"));
     const std::string log = root.ReadBytes("New\\UpgradeLog.txt");
     EXPECT_NE(std::string::npos,
-              log.find(OnDisk("Success - [Sports: Twins]\n"
-                              "Not migrated: " +
+              log.find(OnDisk("Failure - [Sports: Twins]\n"
+                              "Left in the earlier library: " +
                               root.PathOf("Old\\content\\zylmedia\\" + twins.movieDir + firstOld) +
-                              "\n")))
+                              " could not be placed in the library\n")))
         << log;
-    EXPECT_NE(std::string::npos, log.find(OnDisk(" couldn't be deleted because of:\n" +
-                                                 root.PathOf(oldFolder + firstOld) + "\n")))
-        << log;
+    EXPECT_TRUE(
+        sandbox.KeyExists("Software\\Tessarine\\LudoBox\\content\\categories\\c1\\movies\\t1"));
+    EXPECT_FALSE(sandbox.KeyExists("Software\\Tessarine\\LudoBox\\content\\categories\\c2"));
+    std::string recorded;
+    ASSERT_TRUE(sandbox.DefaultValue(kConsoleKey, recorded));
+    EXPECT_EQ(Console(), recorded);
+    EXPECT_TRUE(root.Exists("New\\Update$journal.txt"));
 }
 
 TEST_F(UpdateLudoboxTest, RemovesItsOwnArgumentFromTheStack) {

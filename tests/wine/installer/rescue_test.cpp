@@ -22,7 +22,9 @@
 #include "tests/wine/support/UnixLinks.h"
 #include "updater/CatalogueKeys.h"
 #include "updater/RunStop.h"
+#include "updater/TitlesLeft.h"
 #include "updater/UpdateContext.h"
+#include "updater/UpdateJournal.h"
 
 namespace {
 
@@ -62,16 +64,19 @@ protected:
             ADD_FAILURE() << "cannot open the log";
             return std::string();
         }
-        TRunStop stop;
-        RescueUserFiles(log, ContextOf(console, library), retirement, TCatalogueKeys(), stop);
-        EXPECT_FALSE(stop.Stopped()) << stop.Line();
+        left.Clear();
+        retired =
+            RescueUserFiles(log, ContextOf(console, library), journal, TCatalogueKeys(), left);
+        EXPECT_FALSE(journal.RunStop().Stopped()) << journal.RunStop().Line();
         std::fclose(log);
         return root.ReadBytes("UpgradeLog.txt");
     }
 
     RegistrySandbox sandbox;
     TempFolder root;
-    TRetirement retirement;
+    TUpdateJournal journal;  // never started: it keeps its records in memory
+    TTitlesLeft left;
+    bool retired = false;
 };
 
 TEST_F(RescueTest, OverlayInstallDeletesObsoleteFilesAndMovesNothing) {
@@ -336,8 +341,9 @@ TEST_F(RescueTest, ALibraryInsideTheConsoleFolderIsNeitherDeletedNorMoved) {
     EXPECT_EQ("notes", root.ReadBytes("Old\\Lib\\Download\\New\\notes.txt"));
 }
 
-// The earlier version's media folder: what migrated titles left there goes,
-// files of a title that took nothing stay and are named in the log.
+// The earlier version's media folder while a title stays in the catalogue:
+// what the titles carried over left in their folders goes; the folder of the
+// title that stays, and what no title names, stay and are named in the log.
 class RescueMediaTest : public RescueTest {
 protected:
     void SetUp() override {
@@ -347,9 +353,22 @@ protected:
         root.WriteBytes("Old\\Lib\\Content\\Zylmedia\\Failed\\movie.vng", "failed movie");
         root.WriteBytes("Old\\Lib\\Content\\Zylmedia\\stray.txt", "stray");
         root.MakeSubfolder("Old\\Lib\\Content\\Zylmedia\\Emptied");
-        retirement.NoteTaken("Taken\\");
-        retirement.NoteTaken("Emptied\\");
-        retirement.NoteUntouched("Failed\\");
+        const std::string movies = std::string(kCategoriesKey) + "\\movies\\";
+        sandbox.SetDefaultValue(movies + "t1", "Taken");
+        sandbox.SetDefaultValue(movies + "t2", "Failed");
+        sandbox.SetDefaultValue(movies + "t2\\moviedir", "Failed\\");
+        sandbox.SetDefaultValue(movies + "t3", "Emptied");
+        File("t1", "Taken", TMediaUse::Taken);
+        File("t3", "Emptied", TMediaUse::Taken);
+    }
+
+    void File(const char* key, const char* name, TMediaUse use) {
+        TTitleNames names;
+        names.categoryFolderName = "Sports";
+        names.titleFolderName = name;
+        names.categoryName = "Sports";
+        names.titleName = name;
+        journal.EndTitle(TTitleKey{"c1", key}, names, use, TString(name) + "\\");
     }
 };
 

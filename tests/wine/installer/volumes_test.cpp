@@ -6,6 +6,8 @@
 // log says what happened.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <windows.h>
 
 #include <cstdlib>
@@ -235,9 +237,13 @@ TEST_F(UpdateOnTestVolumes, AnUnreachableConsoleFolderChangesNothing) {
 
         RunContentUpdate(nullptr, RescueUserFiles);
 
-        EXPECT_EQ("The earlier version's folder cannot be reached: " + console +
-                      ". Nothing was changed; the earlier titles are left for a later run.\r\n",
-                  Log());
+        const std::string log = Log();
+        EXPECT_EQ(0u, log.find("The earlier version's folder cannot be reached: " + console + " ("))
+            << log;
+        const std::string end =
+            "). Nothing was changed; the earlier titles are left for a later run.\r\n";
+        EXPECT_EQ(log.size() - end.size(), log.rfind(end)) << log;
+        EXPECT_EQ(1u, std::count(log.begin(), log.end(), '\n')) << log;
         EXPECT_TRUE(registry.KeyExists(kCatalogueKey));
         std::string record;
         EXPECT_TRUE(registry.DefaultValue(kConsoleRecord, record));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hosts/common/FolderEntries.h"
+#include "tests/wine/support/FileBytes.h"
 
 namespace {
 
@@ -47,6 +48,35 @@ std::string HideRoot(std::string text, const std::string& root) {
     return text;
 }
 
+// The update journal that a run leaves for a later one (updater/UpdateJournal.h)
+// records folders by their paths: its records are hashed with the folder's
+// own path as "<root>\" (backslashes written twice in a record), and without
+// the checks that cover those paths, so that runs in two folders compare.
+const char kJournalName[] = "update$journal.txt";
+
+uint64_t HashJournal(const std::string& path, const std::string& root) {
+    std::string escapedRoot;
+    for (char c : root) {
+        escapedRoot += c;
+        if (c == '\\')
+            escapedRoot += c;
+    }
+    std::string bytes;
+    ReadFileBytes(path, bytes);
+    std::string records;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos)
+            end = bytes.size();
+        const std::string line = bytes.substr(start, end - start);
+        const size_t check = line.rfind('\t');
+        records += HideRoot(line.substr(0, check), escapedRoot) + "\n";
+        start = end + 1;
+    }
+    return Hash(records.data(), records.size());
+}
+
 void ReadFolder(const std::string& root, const std::string& relative, const std::string& skipped,
                 EndState& state) {
     std::vector<std::string> folders;
@@ -55,6 +85,8 @@ void ReadFolder(const std::string& root, const std::string& relative, const std:
         if (entry.isFolder) {
             state.entries["D " + relative + name] = 0;
             folders.push_back(relative + name + "\\");
+        } else if (Lower(name) == kJournalName) {
+            state.entries["F " + relative + name] = HashJournal(root + relative + name, root);
         } else if (skipped.empty() || Lower(relative + name) != skipped) {
             state.entries["F " + relative + name] = HashFile(root + relative + name);
         }

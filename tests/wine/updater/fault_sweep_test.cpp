@@ -17,6 +17,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -237,11 +238,13 @@ void PrintTo(const SweepLayout& layout, std::ostream* out) {
 }
 
 // A fault of the file layer that a run meets and goes on from: the
-// environment variable that arms it, its value, and what the log then says.
+// environment variable that arms it, its value, what the log then says, and
+// whether it stops the run (or only fails the titles it meets).
 struct WriteFault {
     const char* variable;
     const char* value;
     const char* logText;
+    bool stops;
 };
 
 class FaultSweepTest : public testing::TestWithParam<SweepLayout> {
@@ -497,6 +500,33 @@ protected:
         return end;
     }
 
+    // One library for a test that runs the child itself: seeded fresh in a
+    // registry of its own. Make it after the end states it is compared with:
+    // its registry sandbox stands in for theirs while it lives.
+    class OwnRun {
+    public:
+        explicit OwnRun(const FaultSweepTest& test)
+            : test_(test), earlier(test.SmallLibrary(root)), seeded(test.Seed(root, earlier)) {
+            before = FileHashesBelow(test.Console(root));
+            library = test.Library(root).substr(root.Path().size());
+        }
+        std::string Log() const { return root.ReadBytes(library + kLogName); }
+        // Nothing lost, nothing written outside, and `expected` as the end.
+        void ExpectEnd(const EndState& expected, const char* what) const {
+            EXPECT_EQ("", test_.LostFiles(root, earlier, before) + test_.WrittenOutside(root));
+            const EndState actual = ReadEndState(root.Path(), library + kLogName);
+            EXPECT_EQ("", EndStateDifferences(expected, actual, 40, "after one run", what));
+        }
+
+        const FaultSweepTest& test_;
+        RegistrySandbox sandbox;
+        TempFolder root;
+        const EarlierLibrary earlier;
+        const bool seeded;
+        FileHashes before;
+        std::string library;
+    };
+
     void ExpectSameEnd(const EndState& expected, const std::vector<int>& faultPoints) const {
         std::string lost;
         const EndState actual = StateAfter(faultPoints, lost);
@@ -639,44 +669,136 @@ TEST_P(FaultSweepTest, AnUpdateOutOfMemoryAnywhereAndRunAgainEndsAsOneUninterrup
     }
 }
 
-// A journal record or a title's metadata.txt that cannot be written (a full
-// disk) stops the run where it is, with one log line; the next run ends as
-// one uninterrupted run would. The emulated 32-bit lane, where each process
+// A journal record or an order file that cannot be written (a full disk)
+// stops the run where it is, with one log line; a title's metadata.txt that
+// cannot be written fails that title alone, which stays in the earlier
+// catalogue, and the run goes on. Either way the next run ends as one
+// uninterrupted run would. The emulated 32-bit lane, where each process
 // takes about 50 s, runs a journal record in the middle of the update pass
-// and the first metadata.txt, in a new library folder only
+// and the metadata.txt of every title, in a new library folder only
 // (tests/wine/CMakeLists.txt).
-TEST_P(FaultSweepTest, AWriteThatFailsStopsTheRunAndTheNextFinishesIt) {
+TEST_P(FaultSweepTest, AWriteThatFailsStopsTheRunOrItsTitleAndTheNextRunFinishesIt) {
     std::string lost;
     const EndState expected = StateAfter({}, lost);
     ASSERT_EQ("", lost);
     const char kJournalLine[] = "The update journal could not be written";
-    const char kMetadataLine[] = "A title's metadata.txt could not be written";
+    const char kMetadataLine[] = "metadata.txt could not be written whole";
     const char kOrderFileLine[] = "A category's order file could not be written";
     // The journal's first record, a title's first, records in the middle of
-    // the update pass and near its end; the metadata.txt of the first title
+    // the update pass and near its end; the metadata.txt of every title
     // built; the first order file the positions pass writes.
     const WriteFault faults[] = {
-        {"LB_FAIL_APPEND_AT", "1", kJournalLine},
-        {"LB_FAIL_APPEND_AT", "2", kJournalLine},
-        {"LB_FAIL_APPEND_AT", "5", kJournalLine},
-        {"LB_FAIL_APPEND_AT", "9", kJournalLine},
-        {"LB_FAIL_WRITES_TO", "\\staging\\", kMetadataLine},
-        {"LB_FAIL_WRITES_TO", "metadata.new", kOrderFileLine},
+        {"LB_FAIL_APPEND_AT", "1", kJournalLine, true},
+        {"LB_FAIL_APPEND_AT", "2", kJournalLine, true},
+        {"LB_FAIL_APPEND_AT", "5", kJournalLine, true},
+        {"LB_FAIL_APPEND_AT", "9", kJournalLine, true},
+        {"LB_FAIL_WRITES_TO", "\\staging\\", kMetadataLine, false},
+        {"LB_FAIL_WRITES_TO", "metadata.new", kOrderFileLine, true},
     };
     for (const WriteFault& fault : faults) {
 #if !defined(_WIN64)
         if (&fault != &faults[2] && &fault != &faults[4])
             continue;
 #endif
+        // No title of the longest library folder gets as far as its
+        // metadata.txt or its category folder: only the journal's records
+        // are written there.
+        if (GetParam().longest && std::string(fault.variable) == "LB_FAIL_WRITES_TO")
+            continue;
         SCOPED_TRACE(std::string(fault.variable) + "=" + fault.value);
         std::string failedRunLog;
         const EndState actual =
             StateAfter({}, lost, PowerCut::None, nullptr, &fault, &failedRunLog);
         EXPECT_NE(std::string::npos, failedRunLog.find(fault.logText)) << failedRunLog;
-        EXPECT_EQ(std::string::npos, failedRunLog.find("Done.")) << failedRunLog;
+        EXPECT_EQ(fault.stops, failedRunLog.find("Done.") == std::string::npos) << failedRunLog;
+        if (!fault.stops) {
+            EXPECT_EQ(std::string::npos, failedRunLog.find("Success - ")) << failedRunLog;
+        }
         EXPECT_EQ("", lost) << "files lost, or written outside";
         EXPECT_EQ("", EndStateDifferences(expected, actual, 40, "after one run", "after the stop"));
     }
+}
+
+// Two titles that cannot be carried over in one run, each left for the next:
+// Pinball's filing fails part-way (the rename of the staged title is refused,
+// and the move file by file stops at a file another program holds: the file
+// layer refuses both, LB_FAIL_FOLDER_RENAMES_OF and LB_FAIL_FILE_MOVES_FROM),
+// and Bumper's movie cannot be read (access denied, LB_DENY_ACCESS_TO). Both
+// fail and keep their keys: Pinball half filed as a kill would leave it,
+// Bumper with its movie where it was. The next run finishes Pinball's filing
+// under the name it was given and carries Bumper over, and ends as one
+// uninterrupted run.
+TEST_P(FaultSweepTest, TitlesThatFailPartWayOrCannotBeReadAreLeftForTheNextRun) {
+    if (GetParam().overlay || GetParam().longest)
+        GTEST_SKIP() << "the faults are the same in every layout: one is run";
+    const EndState expected = UninterruptedEnd();
+    OwnRun run(*this);
+    ASSERT_TRUE(run.seeded);
+    const std::string bumperMovie = "Old\\Content\\Zylmedia\\Bumper\\bumper.vng";
+    ASSERT_TRUE(run.root.Exists(bumperMovie));
+    {
+        const ScopedVariable renames(kFolderRenameFault, "\\staging\\Pinball");
+        const ScopedVariable held("LB_FAIL_FILE_MOVES_FROM",
+                                  "\\staging\\Pinball\\zylmedia\\pinball.vng");
+        const ScopedVariable denied("LB_DENY_ACCESS_TO", "\\Bumper\\bumper.vng");
+        ASSERT_EQ(0u, RunChild(0));
+    }
+    const std::string log = run.Log();
+    EXPECT_NE(std::string::npos, log.find("Failure - [Sports: Pinball]")) << log;
+    EXPECT_NE(std::string::npos, log.find("could not be filed in the library")) << log;
+    EXPECT_NE(std::string::npos, log.find("Failure - [Sports: Bumper]")) << log;
+    EXPECT_NE(std::string::npos, log.find("bumper.vng could not be read: access denied")) << log;
+    const std::string titles = "Software\\Tessarine\\LudoBox\\content\\categories\\c2\\movies\\";
+    EXPECT_TRUE(run.sandbox.KeyExists(titles + "t3")) << log;
+    EXPECT_TRUE(run.sandbox.KeyExists(titles + "t4")) << log;
+    EXPECT_TRUE(run.root.Exists(bumperMovie));
+    EXPECT_TRUE(run.root.Exists(run.library + "staging\\Pinball\\zylmedia\\pinball.vng"));
+    EXPECT_TRUE(run.root.Exists(run.library + "content\\Sports\\Pinball"))
+        << "half filed, as a kill leaves it";
+
+    ASSERT_EQ(0u, RunChild(0));
+
+    EXPECT_FALSE(run.sandbox.KeyExists(titles + "t3"));
+    EXPECT_FALSE(run.sandbox.KeyExists(titles + "t4"));
+    EXPECT_FALSE(run.root.Exists(run.library + "content\\Sports\\Pinball #2"));
+    run.ExpectEnd(expected, "after two");
+}
+
+// A run stopped in its rescue (a user file another program holds), then run
+// again while the earlier folder cannot be told about (access denied): that
+// run stops before it changes anything, the console record and the journal
+// stay, and the user's files are looked for again by the run after it,
+// which ends as one uninterrupted run.
+TEST_P(FaultSweepTest, AnEarlierFolderThatCannotBeToldAboutStopsEvenTheRescue) {
+    if (GetParam().overlay || GetParam().longest)
+        GTEST_SKIP() << "the rescue moves user files only into a new folder";
+    const EndState expected = UninterruptedEnd();
+    OwnRun run(*this);
+    ASSERT_TRUE(run.seeded);
+    {
+        const ScopedVariable held("LB_FAIL_FILE_MOVES_FROM", "\\Old\\saves\\slot1.sav");
+        ASSERT_EQ(0u, RunChild(0));
+    }
+    ASSERT_NE(std::string::npos, run.Log().find("A user file could not be moved")) << run.Log();
+    ASSERT_FALSE(run.sandbox.KeyExists("Software\\Tessarine\\LudoBox")) << run.Log();
+    {
+        const ScopedVariable denied("LB_DENY_ACCESS_TO", "\\Old");
+        ASSERT_EQ(0u, RunChild(0));
+    }
+    const std::string log = run.Log();
+    EXPECT_NE(std::string::npos, log.find("The earlier version's folder cannot be reached: "))
+        << log;
+    EXPECT_NE(std::string::npos, log.find("(access denied)")) << log;
+    std::string recorded;
+    EXPECT_TRUE(
+        run.sandbox.DefaultValue("Software\\Tessarine\\Vantor\\location\\Console", recorded));
+    EXPECT_EQ(Console(run.root), recorded);
+    EXPECT_TRUE(run.root.Exists(run.library + "Update$journal.txt"));
+    EXPECT_TRUE(run.root.Exists("Old\\saves\\slot1.sav"));
+
+    ASSERT_EQ(0u, RunChild(0));
+
+    run.ExpectEnd(expected, "after three");
 }
 
 // A title folder that cannot be renamed whole is filed file by file. Windows
@@ -747,6 +869,106 @@ INSTANTIATE_TEST_SUITE_P(Layouts, FaultSweepTest,
                          [](const testing::TestParamInfo<SweepLayout>& info) {
                              return std::string(info.param.what);
                          });
+
+// A library of 50 titles in five categories, installed over the earlier
+// folder, with unused files, a file no title names, a user file and the
+// obsolete files; seeded fresh in a registry of its own.
+struct LargeLibraryRun {
+    RegistrySandbox sandbox;
+    TempFolder root;
+    FileHashes before;
+    bool Seed() {
+        EarlierLibrary earlier(root.PathOf("Old\\"));
+        int number = 0;
+        for (int c = 1; c <= 5; ++c) {
+            earlier.Category("Category " + std::to_string(c));
+            for (int t = 1; t <= 10; ++t) {
+                const std::string name = "Title " + std::to_string(++number);
+                const std::string folder = "xyz://site/titles/t" + std::to_string(number) + "/";
+                earlier.Title(name, folder + "movie.vng")
+                    .Position(t)
+                    .With(folder + "data/part.bin");
+                if (number % 3 == 0)
+                    earlier.Unused("notes.txt");
+            }
+        }
+        earlier.UserFile("mine.txt").ObsoleteFiles();
+        if (!earlier.Write() || !RecordLibraryFolder(root.PathOf("Old\\")))
+            return false;
+        root.WriteBytes("Old\\Content\\Zylmedia\\stray.bin", "named by no title");
+        before = FileHashesBelow(root.Path());
+        return true;
+    }
+    // What of the earlier files is nowhere now: neither unused nor obsolete.
+    std::string Lost() const {
+        std::set<std::uint64_t> now;
+        for (const auto& file : FileHashesBelow(root.Path()))
+            now.insert(file.second);
+        std::string lost;
+        for (const auto& file : before) {
+            const std::string lower = Lower(file.first);
+            if (now.count(file.second) == 0 && lower.find("notes.txt") == std::string::npos &&
+                lower.find("stray.bin") == std::string::npos && !IsObsolete(lower.substr(4)))
+                lost += " " + file.first;
+        }
+        return lost;
+    }
+    EndState End() const { return ReadEndState(root.Path(), "Old\\UpgradeLog.txt"); }
+};
+
+// A larger library installed over the earlier folder, run out of memory
+// late in its walk (a sample around its 39th title of 50, each allocation
+// refused alone and from there on), then run again: the end is one
+// uninterrupted run's, what no title names in the earlier media folder gone
+// with it, and no file is lost.
+TEST(LargeLibraryFaultSweepTest, AnUpdateOutOfMemoryLateInItsWalkEndsAsOneUninterruptedRun) {
+#if !defined(_WIN64)
+    GTEST_SKIP() << "a process per case: the emulated 32-bit Wine takes about 50 s for each";
+#endif
+    EndState expected;
+    long allocations = 0;
+    {
+        LargeLibraryRun run;
+        ASSERT_TRUE(run.Seed());
+        ASSERT_EQ(0u, RunChild(0, std::string(), std::string(), Refusal{0, false},
+                               run.root.PathOf("allocations.txt")));
+        allocations = std::atol(run.root.ReadBytes("allocations.txt").c_str());
+        DeleteFileA(run.root.PathOf("allocations.txt").c_str());
+        ASSERT_FALSE(run.root.Exists("Old\\Content\\Zylmedia\\stray.bin"));
+        expected = run.End();
+    }
+    ASSERT_GT(allocations, 1000);
+    const unsigned seed = SweepSeed();
+    std::printf("out of memory late in a walk of 50 titles, seed %u (LB_SWEEP_SEED)\n", seed);
+    std::fflush(stdout);
+    std::minstd_rand random(seed);
+    // One point in each of `spread` equal stretches from 74 % to 82 % of the
+    // run; LB_SWEEP_SPREAD gives more, LB_SWEEP_AT one.
+    const char* spreadText = std::getenv("LB_SWEEP_SPREAD");
+    const int spread = spreadText != nullptr ? std::atoi(spreadText) : 4;
+    const long first = allocations * 74 / 100;
+    const long stretch = std::max(1L, allocations * 8 / 100 / spread);
+    for (int i = 0; i < spread && !testing::Test::HasFailure(); ++i) {
+        long at =
+            first + stretch * i + static_cast<long>(random() % static_cast<unsigned>(stretch));
+        if (const char* only = std::getenv("LB_SWEEP_AT")) {
+            at = std::atol(only);
+            i = spread;
+        }
+        for (const bool sticky : {false, true}) {
+            SCOPED_TRACE(std::string(sticky ? "every allocation from " : "only allocation ") +
+                         std::to_string(at) + " of " + std::to_string(allocations) + ", seed " +
+                         std::to_string(seed));
+            LargeLibraryRun run;
+            ASSERT_TRUE(run.Seed());
+            ASSERT_EQ(0u, RunChild(0, std::string(), std::string(), Refusal{at, sticky}));
+            ASSERT_EQ(0u, RunChild(0));
+            EXPECT_EQ("", run.Lost()) << "files lost";
+            EXPECT_EQ("", EndStateDifferences(expected, run.End(), 40, "one run",
+                                              "out of memory, then run again"));
+        }
+    }
+}
 
 // A library on another volume (LB_SMALL_VOLUME, made by
 // tools/with-test-volumes.sh): the earlier folder on C:, the library folder

@@ -20,10 +20,11 @@ namespace {
 
 int g_rescues = 0;
 
-void RecordRescue(std::FILE* log, const TUpdateContext&, const TRetirement&, const TCatalogueKeys&,
-                  TRunStop&) {
+bool RecordRescue(std::FILE* log, const TUpdateContext&, TUpdateJournal&, const TCatalogueKeys&,
+                  TTitlesLeft&) {
     ++g_rescues;
     std::fprintf(log, "rescue\n");
+    return true;
 }
 
 class HostileCatalogueTest : public testing::Test {

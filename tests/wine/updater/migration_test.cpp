@@ -1,5 +1,7 @@
 // The migration of the earlier version's titles: each rebuilt as a title
 // folder in the staging folder, filed in its category folder and logged.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -60,6 +62,16 @@ std::string Old(const std::string& relative) {
 EarlierTitle& AddPinball(UpdateScene& scene, const std::string& sourceUrl = kPinballUrl) {
     scene.earlier.Category("Sports").Title("Pin/Ball", sourceUrl);
     return scene.earlier.LastTitle();
+}
+
+// The log's line for a file the title names that is not in its old folder.
+std::string NotMigrated(const UpdateScene& scene, const std::string& relative) {
+    return "Not migrated: " + scene.disk.PathOf("Console\\content\\zylmedia\\" + relative) + "\r\n";
+}
+
+// The log's line for a title that stays in the earlier library.
+std::string LeftFor(const std::string& why) {
+    return "Left in the earlier library: " + why + "\r\n";
 }
 
 void RenameOldFile(EarlierTitle& title, const std::string& from, const std::string& to) {
@@ -132,7 +144,8 @@ TEST(TitleMigration, RebuildsFilesAndFilesTheTitleByteForByte) {
         mediaBytes += bytes.back().size();
     }
 
-    EXPECT_EQ("Success - [Sports: Pin_Ball]\r\n", RunUpdate(scene));
+    EXPECT_EQ("Success - [Sports: Pin_Ball]\r\n" + NotMigrated(scene, "Pin_Ball\\missing.bin"),
+              RunUpdate(scene));
     EXPECT_EQ(std::vector<std::string>{"Sports: Pin/Ball"}, g_progress);
 
     const std::string written =
@@ -244,7 +257,9 @@ TEST(TitleMigration, WithoutTheConsoleFolderTheTitleFailsAndNothingMoves) {
     AddPinball(scene);
     scene.earlier.NoConsoleRecord();
     scene.WriteEarlier();
-    EXPECT_EQ("Failure - [Sports: Pin_Ball]\r\n", RunUpdate(scene));
+    EXPECT_EQ("Failure - [Sports: Pin_Ball]\r\n" +
+                  LeftFor("no folder of the earlier version is recorded"),
+              RunUpdate(scene));
     EXPECT_FALSE(scene.disk.Exists(Filed("")));
     EXPECT_TRUE(scene.disk.Exists(Old("pinball.vng")));
 }
@@ -298,7 +313,8 @@ TEST(FeaturedTitles, AFeaturedCopyIsNotFiledWhenItsNameIsTaken) {
         title.files.clear();
         scene.WriteEarlier();
 
-        EXPECT_EQ("Success - [Sports: Pin_Ball]\r\n", RunUpdate(scene));
+        const std::string log = RunUpdate(scene);
+        EXPECT_EQ(0u, log.find("Success - [Sports: Pin_Ball]\r\nNot migrated: ")) << log;
         EXPECT_EQ("already here", scene.disk.ReadBytes(Filed("Pin_Ball\\keep.txt")));
         EXPECT_NE(c.featured, scene.disk.Exists(Filed("Pin_Ball #2\\metadata.txt")));
         EXPECT_FALSE(scene.disk.Exists(Staged("Pin_Ball")));
@@ -313,7 +329,8 @@ TEST(FeaturedTitles, AFeaturedCopyIsNotFiledWhenItsNameIsTaken) {
 // A library folder so long that a title can be built in its staging folder
 // but no filing name fits in its category folder: no number can be tried,
 // and a featured title's copy is still the only one of its files. It stays
-// in the staging folder, and nothing is deleted.
+// in the staging folder, nothing is deleted, and the title is not carried
+// over: it stays in the earlier catalogue.
 TEST(FeaturedTitles, ACopyWithNoRoomToBeFiledStaysInStaging) {
     UpdateScene scene;
     // The staging copy's longest path is the library folder and 42 more
@@ -331,7 +348,8 @@ TEST(FeaturedTitles, ACopyWithNoRoomToBeFiledStaysInStaging) {
 
     const std::string log = RunUpdate(scene);
 
-    EXPECT_NE(std::string::npos, log.find("Kept in staging")) << log;
+    EXPECT_EQ(0u, log.find("Failure - [")) << log;
+    EXPECT_NE(std::string::npos, log.find("does not fit in the library's category folder")) << log;
     std::string staged;
     ASSERT_TRUE(ReadFileBytes(library + "staging\\Pin_Ball\\zylmedia\\sports_games.vng", staged));
     EXPECT_EQ(movie, staged);
@@ -360,7 +378,10 @@ TEST(TitleMigration, FoldersOutsideTheEarlierMediaFolderAreNeverTouched) {
                                  "Console\\Content\\pinball.vng", "Console\\Content\\icon.bmp"})
             scene.disk.WriteBytes(bait, "not the title's");
 
-        EXPECT_EQ("Failure - [Sports: Pin_Ball]\r\n", RunUpdate(scene));
+        EXPECT_EQ("Failure - [Sports: Pin_Ball]\r\n" +
+                      LeftFor(std::string(movieDir) +
+                              " its folder lies outside the earlier version's media folder"),
+                  RunUpdate(scene));
         EXPECT_TRUE(scene.disk.Exists("Console\\outside\\pinball.vng"));
         EXPECT_TRUE(scene.disk.Exists("Console\\outside\\icon.bmp"));
         EXPECT_TRUE(scene.disk.Exists("Console\\Content\\pinball.vng"));
@@ -425,6 +446,32 @@ TEST(StagingRemains, RemainsHoldingFilesAreSetAsideAndLogged) {
     EXPECT_FALSE(scene.disk.Exists(Staged("Pin_Ball")));
 }
 
+// Remains are looked at as deep as the deletion that may follow reaches: a
+// subfolder whose path is 255 characters long holds a file, and the remains
+// are set aside, not deleted.
+TEST(StagingRemains, RemainsAreLookedAtAsDeepAsTheirDeletionReaches) {
+    UpdateScene scene;
+    AddPinball(scene);
+    scene.WriteEarlier();
+    const std::string remains = "Library\\staging\\Pin_Ball\\";
+    const std::string deep = remains + std::string(255 - scene.disk.PathOf(remains).size(), 'd');
+    ASSERT_EQ(255u, scene.disk.PathOf(deep).size());
+    scene.disk.MakeSubfolder(deep);
+    scene.disk.WriteBytes(deep + "\\a", "the only copy");
+    ASSERT_EQ("the only copy", scene.disk.ReadBytes(deep + "\\a"));
+
+    const std::string log = RunUpdate(scene);
+
+    EXPECT_NE(std::string::npos, log.find("Earlier remains set aside: ")) << log;
+    EXPECT_TRUE(scene.disk.IsFolder("Library\\staging\\Pin_Ball (kept)")) << log;
+    std::string left = "Library\\staging\\Pin_Ball (kept)\\" + deep.substr(remains.size(), 100);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((scene.disk.PathOf(left) + "*").c_str(), &found);
+    EXPECT_NE(INVALID_HANDLE_VALUE, search) << "the deep folder went with its file";
+    if (search != INVALID_HANDLE_VALUE)
+        FindClose(search);
+}
+
 TEST(StagingRemains, RemainsWithoutFilesAreCleared) {
     UpdateScene scene;
     AddPinball(scene);
@@ -450,14 +497,16 @@ TEST(StagingRemains, ACopyThatCannotBeFiledIsKeptAndTheNextRunSetsItAside) {
         scene.disk.MakeSubfolder(Filed("Pin_Ball #" + std::to_string(n)));
 
     const std::string staged = scene.LibraryFolder() + "staging\\Pin_Ball";
-    EXPECT_EQ("Success - [Sports: Pin_Ball]\r\nKept in staging: " + staged + "\r\n",
-              RunUpdate(scene));
+    const std::string notFiled = LeftFor(staged + " could not be filed in the library");
+    EXPECT_EQ("Failure - [Sports: Pin_Ball]\r\n" + notFiled, RunUpdate(scene));
     EXPECT_EQ(movie, scene.disk.ReadBytes(Staged("Pin_Ball\\zylmedia\\pinball.vng")));
     EXPECT_EQ(icon, scene.disk.ReadBytes(Staged("Pin_Ball\\zylmedia\\__ludobox_picon__.bmp")));
 
-    // Run again: the kept copy goes aside before the rebuild, untouched.
-    EXPECT_EQ("Success - [Sports: Pin_Ball]\r\nEarlier remains set aside: " + staged +
-                  " (kept)\r\nKept in staging: " + staged + "\r\n",
+    // Run again without a journal: the kept copy goes aside before the
+    // rebuild, untouched, and the rebuild finds nothing more of the title.
+    EXPECT_EQ("Failure - [Sports: Pin_Ball]\r\nEarlier remains set aside: " + staged +
+                  " (kept)\r\n" + NotMigrated(scene, "Pin_Ball\\icon.bmp") +
+                  NotMigrated(scene, "Pin_Ball\\pinball.vng") + notFiled,
               RunUpdate(scene));
     EXPECT_EQ(movie, scene.disk.ReadBytes(Staged("Pin_Ball (kept)\\zylmedia\\pinball.vng")));
     EXPECT_EQ(icon,
@@ -483,9 +532,11 @@ TEST(StagingRemains, ARunStoppedBeforeFilingLosesNothingWhenRunAgain) {
     ASSERT_FALSE(scene.disk.Exists(Old("pinball.vng")));
 
     const std::string staged = scene.LibraryFolder() + "staging\\Pin_Ball";
-    EXPECT_EQ(
-        "Success - [Sports: Pin_Ball]\r\nEarlier remains set aside: " + staged + " (kept)\r\n",
-        RunUpdate(scene));
+    const std::string missing =
+        NotMigrated(scene, "Pin_Ball\\icon.bmp") + NotMigrated(scene, "Pin_Ball\\pinball.vng");
+    EXPECT_EQ("Success - [Sports: Pin_Ball]\r\nEarlier remains set aside: " + staged +
+                  " (kept)\r\n" + missing,
+              RunUpdate(scene));
     EXPECT_EQ(movie, scene.disk.ReadBytes(Staged("Pin_Ball (kept)\\zylmedia\\pinball.vng")));
     EXPECT_EQ(icon,
               scene.disk.ReadBytes(Staged("Pin_Ball (kept)\\zylmedia\\__ludobox_picon__.bmp")));
@@ -493,7 +544,7 @@ TEST(StagingRemains, ARunStoppedBeforeFilingLosesNothingWhenRunAgain) {
     EXPECT_TRUE(scene.disk.Exists(Filed("Pin_Ball\\metadata.txt")));
 
     // And once more, after a run that went to the end: what was filed stays.
-    EXPECT_EQ("Success - [Sports: Pin_Ball]\r\n", RunUpdate(scene));
+    EXPECT_EQ("Success - [Sports: Pin_Ball]\r\n" + missing, RunUpdate(scene));
     EXPECT_TRUE(scene.disk.Exists(Filed("Pin_Ball\\metadata.txt")));
     EXPECT_TRUE(scene.disk.Exists(Filed("Pin_Ball #2\\metadata.txt")));
     EXPECT_EQ(movie, scene.disk.ReadBytes(Staged("Pin_Ball (kept)\\zylmedia\\pinball.vng")));

@@ -15,7 +15,9 @@
 #include "updater/MovieActionReaders.h"
 #include "updater/PositionManager.h"
 #include "updater/PositionsAction.h"
+#include "updater/RetiredTitles.h"
 #include "updater/TitleOrder.h"
+#include "updater/UpdateJournal.h"
 
 #include <windows.h>
 
@@ -272,11 +274,11 @@ TEST_P(PositionsPass, AppliesTheRecordedPositionsInWalkOrder) {
     scene.WriteEarlier();
     scene.registry.SetDefaultValue(UpdateScene::TitlePath("c1", "t4") + "\\position", "none");
     TCatalogueTranscript transcript;
-    transcript.AddCategory(" Sports ");
-    transcript.AddTitle("B", 0);
-    transcript.AddTitle("Pinball", 3);
-    transcript.AddTitle("A", 2);
-    transcript.AddTitle("C", 1);
+    transcript.AddCategory("c1", " Sports ");
+    transcript.AddTitle("kB", "B", 0);
+    transcript.AddTitle("kPinball", "Pinball", 3);
+    transcript.AddTitle("kA", "A", 2);
+    transcript.AddTitle("kC", "C", 1);
     transcript.End(true);
 
     UpdateRun run;
@@ -296,8 +298,8 @@ TEST_P(PositionsPass, TitleWithoutAPositionIsPlacedFirst) {
     scene.earlier.Category("Games").Title("B", "/b.vng");
     scene.WriteEarlier();
     TCatalogueTranscript transcript;
-    transcript.AddCategory("Games");
-    transcript.AddTitle("B", 0);
+    transcript.AddCategory("c2", "Games");
+    transcript.AddTitle("kB", "B", 0);
     transcript.End(true);
     UpdateRun run;
     TPositionsAction action(run.context, run.journal);
@@ -310,7 +312,7 @@ TEST_P(PositionsPass, TakesEveryCategoryMetOutOfTheDefaultCategories) {
     TCatalogueTranscript transcript;
     for (const char* category : {"Sports", "sports", "My Games", "PUZZLES"}) {
         scene.earlier.Category(category);
-        transcript.AddCategory(category);
+        transcript.AddCategory(category, category);
     }
     transcript.End(true);
     scene.WriteEarlier();
@@ -323,3 +325,62 @@ TEST_P(PositionsPass, TakesEveryCategoryMetOutOfTheDefaultCategories) {
     EXPECT_TRUE(action.HasDefault("cartoons"));
     EXPECT_TRUE(action.HasDefault("games"));
 }
+
+namespace {
+
+TTitleNames RetiredNames(const char* category, const char* title, int position) {
+    TTitleNames names;
+    names.categoryFolderName = names.categoryName = category;
+    names.titleFolderName = names.titleName = title;
+    names.position = position;
+    return names;
+}
+
+// What a later round's positions pass replays: the catalogue as it stands,
+// with the titles and categories that earlier rounds retired, each where one
+// walk of the whole catalogue would have met it (key names from the last, as
+// the registry lists them, letter case not counting).
+TEST(RetiredTitles, AreReplayedWhereTheWalkWouldHaveMetThem) {
+    TUpdateJournal journal;  // never started: in memory only
+    // Filed in an earlier round, keys gone: t9 and t2 of c2, t5 of c1 (a
+    // category still walked), and t1 of c3 (a category gone with it).
+    journal.EndTitle(TTitleKey{"c2", "t9"}, RetiredNames("Games", "Nine", 9), TMediaUse::Taken,
+                     "Nine\\");
+    journal.EndTitle(TTitleKey{"C2", "T2"}, RetiredNames("Games", "Two", 2), TMediaUse::Taken,
+                     "Two\\");
+    journal.EndTitle(TTitleKey{"c1", "t5"}, RetiredNames("Sports", "Five", 5), TMediaUse::Taken,
+                     "Five\\");
+    journal.EndTitle(TTitleKey{"c3", "t1"}, RetiredNames("Arcade", "One", 1), TMediaUse::Taken,
+                     "One\\");
+    // Filed, but its keys were kept: the walk meets it, and it is placed once.
+    journal.EndTitle(TTitleKey{"c1", "t7"}, RetiredNames("Sports", "Seven", 7), TMediaUse::Taken,
+                     "Seven\\");
+    // An empty category retired, and one that was walked again.
+    journal.RetireCategory("c0", "Empty");
+    journal.RetireCategory("c1", "Sports");
+
+    TCatalogueTranscript walked;  // from the last key: c2, c1
+    walked.AddCategory("c2", "Games");
+    walked.AddTitle("t8", "Eight", 8);
+    walked.AddTitle("t3", "Three", 3);
+    walked.AddCategory("c1", "Sports");
+    walked.AddTitle("t7", "Seven", 7);
+    walked.AddTitle("t6", "Six", 6);
+    walked.End(true);
+
+    TCatalogueTranscript merged;
+    MergeRetiredTitles(journal, walked, merged);
+
+    ASSERT_TRUE(merged.IsWhole());
+    std::string order;
+    for (int i = 0; i < merged.Entries().Count(); ++i) {
+        const TTranscriptEntry& entry = *merged.Entries().At(i);
+        order += (entry.isCategory ? "[" : "") + std::string(entry.name.CStr()) +
+                 (entry.isCategory ? "]" : "") +
+                 (entry.isCategory ? "" : std::to_string(entry.position)) + " ";
+    }
+    EXPECT_EQ("[Arcade] One1 [Games] Nine9 Eight8 Three3 Two2 [Sports] Seven7 Six6 Five5 [Empty] ",
+              order);
+}
+
+}  // namespace

@@ -20,6 +20,7 @@
 #include "tests/wine/support/TempFolder.h"
 #include "tests/wine/support/TextOnDisk.h"
 #include "updater/RunStop.h"
+#include "updater/TitlesLeft.h"
 #include "updater/UpdateContext.h"
 #include "updater/UpdateJournal.h"
 #include "updater/UpdateLudobox.h"
@@ -40,8 +41,11 @@ struct RescueCall {
 };
 RescueCall g_rescue;
 
-void RecordRescue(std::FILE* log, const TUpdateContext& context, const TRetirement& retirement,
-                  const TCatalogueKeys&, TRunStop&) {
+// What the rescue step was handed, as the journal's retirement rule tells it
+// before the rescue retires anything: it retires the whole catalogue.
+bool RecordRescue(std::FILE* log, const TUpdateContext& context, TUpdateJournal& journal,
+                  const TCatalogueKeys&, TTitlesLeft&) {
+    const TRetirement& retirement = journal.Retirement();
     ++g_rescue.calls;
     g_rescue.console = context.consoleFolder.CStr();
     g_rescue.library = context.libraryFolder.CStr();
@@ -49,6 +53,7 @@ void RecordRescue(std::FILE* log, const TUpdateContext& context, const TRetireme
     g_rescue.failedTitleMayGo = retirement.MayDeleteMedia("Broken\\broken.vng");
     g_rescue.strayMayGo = retirement.MayDeleteMedia("stray.bin");
     std::fprintf(log, "rescue\n");
+    return true;
 }
 
 // The log of one run over a library of one title, Sports: Pinball, with no
@@ -254,10 +259,10 @@ TEST_F(UpdateDriverTest, OnAnOverlayInstallACategoryNamedLikeTheMediaFolderKeeps
     EXPECT_FALSE(g_rescue.leftoverMayGo);
 }
 
-// With the whole catalogue migrated, what is left in the earlier media folder
-// is named by no title and may go: on an overlay install it would otherwise
-// show as a category "Zylmedia".
-TEST_F(UpdateDriverTest, WhenEverythingMigratedTheWholeEarlierMediaFolderMayGo) {
+// What no title names in the earlier media folder may go only once the
+// rescue has found nothing of the catalogue left (installer/RescueUserFiles):
+// the update pass itself decides nothing of it.
+TEST_F(UpdateDriverTest, WhatNoTitleNamesIsLeftForTheRescueToDecide) {
     EarlierLibrary earlier(Console());
     earlier.Category("Sports").Title("Pinball", "xyz://site/games/pinball.vng");
     ASSERT_TRUE(earlier.Write());
@@ -265,7 +270,8 @@ TEST_F(UpdateDriverTest, WhenEverythingMigratedTheWholeEarlierMediaFolderMayGo) 
 
     RunContentUpdate(nullptr, RecordRescue);
 
-    EXPECT_TRUE(g_rescue.strayMayGo);
+    EXPECT_FALSE(g_rescue.strayMayGo);
+    EXPECT_TRUE(g_rescue.leftoverMayGo);
 }
 
 // A run that finds the journal of a run that stopped says so in the log, and
@@ -285,8 +291,11 @@ TEST_F(UpdateDriverTest, FinishesAnInterruptedRunFromItsJournal) {
         stoppedRun.consoleFolder = Console().c_str();
         TUpdateJournal stopped;
         stopped.Start(stoppedRun);
-        stopped.EndTitle(0, true, "Sports", "Pinball", TMediaUse::Taken, "Pinball\\");
-        stopped.EndTitles(true);
+        TTitleNames names;
+        names.categoryFolderName = names.categoryName = "Sports";
+        names.titleFolderName = names.titleName = "Pinball";
+        stopped.EndTitle(TTitleKey{"c1", "t1"}, names, TMediaUse::Taken, "Pinball\\");
+        stopped.EndTitles();
         TMap trimmed;
         stopped.EndPositions(trimmed);
         stopped.BeginRescue(false);
@@ -303,7 +312,7 @@ TEST_F(UpdateDriverTest, FinishesAnInterruptedRunFromItsJournal) {
               Log());
     EXPECT_TRUE(g_progress.empty());
     EXPECT_EQ(Console(), g_rescue.console);
-    EXPECT_TRUE(g_rescue.strayMayGo);
+    EXPECT_TRUE(g_rescue.leftoverMayGo);
     EXPECT_TRUE(root.Exists("Old\\Content\\Zylmedia\\Pinball\\pinball.vng"));
     EXPECT_FALSE(root.Exists("New\\staging"));
 }
@@ -311,10 +320,11 @@ TEST_F(UpdateDriverTest, FinishesAnInterruptedRunFromItsJournal) {
 // A fault that stops the run ends it as a kill would: one line in the log,
 // the journal kept, no "done"; the next run finishes from the journal and
 // goes straight to the step that stopped.
-void StoppingRescue(std::FILE* log, const TUpdateContext& context, const TRetirement& retirement,
-                    const TCatalogueKeys& readKeys, TRunStop& stop) {
-    RecordRescue(log, context, retirement, readKeys, stop);
-    stop.Stop("The rescue stopped: %s", "a test fault");
+bool StoppingRescue(std::FILE* log, const TUpdateContext& context, TUpdateJournal& journal,
+                    const TCatalogueKeys& readKeys, TTitlesLeft& left) {
+    RecordRescue(log, context, journal, readKeys, left);
+    journal.RunStop().Stop("The rescue stopped: %s", "a test fault");
+    return false;
 }
 
 TEST_F(UpdateDriverTest, AStoppedRunKeepsItsJournalAndTheNextRunFinishesIt) {
@@ -355,7 +365,7 @@ TEST_F(UpdateDriverTest, ATitleThatCouldNotMigrateKeepsItsOldFolder) {
     RunContentUpdate(nullptr, RecordRescue);
 
     EXPECT_FALSE(g_rescue.failedTitleMayGo);
-    EXPECT_FALSE(g_rescue.strayMayGo) << "a failed title keeps what no title took";
+    EXPECT_FALSE(g_rescue.strayMayGo);
     EXPECT_TRUE(root.Exists("Old\\Content\\Zylmedia\\Broken\\broken.vng"));
     const std::string log = root.ReadBytes(library.substr(base.size()) + "UpgradeLog.txt");
     EXPECT_NE(std::string::npos, log.find("Failure - [Sports: Broken Title With A Long Nam]"))
